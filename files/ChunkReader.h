@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <cstring>
+
+// Hands out fixed-size records from a device read in large blocks, so a load costs about what
+// plain block reads of the file cost. Take() returns null when the device ends first.
+class TQMChunkReader {
+public:
+    explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20) : FDevice(Device), FBuffer(BlockSize, 0) {}
+
+    const char* Take(qsizetype Size) {
+        if (FEnd - FPos < Size && !Refill(Size))
+            return nullptr;
+        const char* p = FBuffer.constData() + FPos;
+        FPos += Size;
+        return p;
+    }
+
+    QString ErrorString() const { return FError; }
+
+private:
+    bool Refill(qsizetype Size) {
+        if (FEof)
+            return false;
+        const qsizetype left = FEnd - FPos;
+        char* base = FBuffer.data();
+        std::memmove(base, base + FPos, std::size_t(left));
+        FPos = 0;
+        FEnd = left;
+        while (FEnd < FBuffer.size()) {
+            const qint64 got = FDevice.read(base + FEnd, FBuffer.size() - FEnd);
+            if (got <= 0) {
+                if (got < 0)
+                    FError = FDevice.errorString();
+                FEof = true;
+                break;
+            }
+            FEnd += got;
+        }
+        return FEnd >= Size;
+    }
+
+    QIODevice& FDevice;
+    QByteArray FBuffer;
+    qsizetype FPos = 0;
+    qsizetype FEnd = 0;
+    bool FEof = false;
+    QString FError;
+};

@@ -1,0 +1,207 @@
+#include "model/LangProjectDB.h"
+
+#include "model/AnsiCodePage.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+quint64 HashKey(quint32 ValueCRC, quint32 OwnerCRC) { return (quint64(ValueCRC) << 32) | OwnerCRC; }
+
+} // namespace
+
+QString UpperCaseCodeUnits(const QString& Text) {
+    QString out(Text.size(), Qt::Uninitialized);
+    const auto* src = reinterpret_cast<const char16_t*>(Text.utf16());
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t u = src[i];
+        if (u < 0x80) {
+            dst[i] = (u >= 'a' && u <= 'z') ? char16_t(u - 0x20) : u;
+            continue;
+        }
+        // Surrogates map to themselves; a BMP letter whose capital lies outside the BMP stays as it is.
+        const char32_t up = QChar::toUpper(char32_t(u));
+        dst[i] = up <= 0xFFFF ? char16_t(up) : u;
+    }
+    return out;
+}
+
+void TQMLangProjectDB::ClearDB() {
+    FGroups.clear();
+    FGroupStore.clear();
+    FItemStore.clear();
+    FGroupIndex.clear();
+    FLastGroup = -1;
+    FValueCount = 0;
+    FFirstByValueCRC.clear();
+    FFirstByHashes.clear();
+    FGroupStart.clear();
+    FIndexDirty = false;
+}
+
+void TQMLangProjectDB::Assign(const TQMLangProjectDB& Source) {
+    if (&Source == this)
+        return;
+    ClearDB();
+    for (const pQMLangGroup group : Source.FGroups) {
+        for (const pQMLangItem item : group->Items)
+            AddValue(group->GroupName, item->OValue, item->TValue, item->Comment, item->OValueCRC, item->OwnerCRC,
+                     item->IsTranslated, item->Flags);
+    }
+    LangAuthor = Source.LangAuthor;
+    LangName = Source.LangName;
+    LangComment = Source.LangComment;
+    LangCode = Source.LangCode;
+    LangVersion = Source.LangVersion;
+    LangType = Source.LangType;
+}
+
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value) {
+    return AddValue(Group, Value, TQMLangFlags(), QString());
+}
+
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value, TQMLangFlags Flags,
+                                       const QString& Comment) {
+    return AddValue(Group, Value, Value, Comment, TextCRC(Value), kOwnerText, false, Flags);
+}
+
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value, const QString& Owner,
+                                       TQMLangFlags Flags, const QString& Comment) {
+    return AddValue(Group, Value, Value, Comment, TextCRC(Value), TextCRC(Owner), false, Flags);
+}
+
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value, quint32 OwnerCRC,
+                                       TQMLangFlags Flags, const QString& Comment) {
+    return AddValue(Group, Value, Value, Comment, TextCRC(Value), OwnerCRC, false, Flags);
+}
+
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OValue, const QString& TValue,
+                                       const QString& Comment, quint32 OValueCRC, quint32 OwnerCRC,
+                                       bool IsTranslated, TQMLangFlags Flags) {
+    int groupIndex = IndexOfGroup(Group);
+    if (groupIndex < 0) {
+        FGroupStore.push_back(TQMLangGroup{Group, {}});
+        groupIndex = int(FGroups.size());
+        FGroups.push_back(&FGroupStore.back());
+        FGroupIndex.insert(UpperCaseCodeUnits(Group), groupIndex);
+        if (!FIndexDirty)
+            FGroupStart.push_back(FValueCount);
+    }
+    FItemStore.push_back(TQMLangItem{OValueCRC, OwnerCRC, OValue, TValue, IsTranslated, Flags, Comment});
+    pQMLangItem item = &FItemStore.back();
+    FGroups[std::size_t(groupIndex)]->Items.push_back(item);
+    FLastGroup = groupIndex;
+    const qint32 globalIndex = FValueCount++;
+
+    if (groupIndex + 1 != int(FGroups.size())) {
+        FIndexDirty = true;
+    } else if (!FIndexDirty) {
+        FFirstByValueCRC.try_emplace(OValueCRC, globalIndex);
+        FFirstByHashes.try_emplace(HashKey(OValueCRC, OwnerCRC), item);
+    }
+    return item;
+}
+
+void TQMLangProjectDB::RebuildIndexes() const {
+    FFirstByValueCRC.clear();
+    FFirstByHashes.clear();
+    FGroupStart.clear();
+    FGroupStart.reserve(FGroups.size());
+    qint32 globalIndex = 0;
+    for (const pQMLangGroup group : FGroups) {
+        FGroupStart.push_back(globalIndex);
+        for (const pQMLangItem item : group->Items) {
+            FFirstByValueCRC.try_emplace(item->OValueCRC, globalIndex);
+            FFirstByHashes.try_emplace(HashKey(item->OValueCRC, item->OwnerCRC), item);
+            ++globalIndex;
+        }
+    }
+    FIndexDirty = false;
+}
+
+pQMLangItem TQMLangProjectDB::GetValue(quint32 GroupIndex, quint32 ValueIndex) const {
+    const pQMLangGroup group = GetValue(GroupIndex);
+    if (ValueIndex >= group->Items.size())
+        throw std::out_of_range("item index out of bounds");
+    return group->Items[ValueIndex];
+}
+
+pQMLangGroup TQMLangProjectDB::GetValue(quint32 GroupIndex) const {
+    if (GroupIndex >= FGroups.size())
+        throw std::out_of_range("group index out of bounds");
+    return FGroups[GroupIndex];
+}
+
+pQMLangItem TQMLangProjectDB::FindValue(quint32 ValueCRC, quint32 OwnerCRC) const {
+    EnsureIndexes();
+    const auto it = FFirstByHashes.find(HashKey(ValueCRC, OwnerCRC));
+    return it == FFirstByHashes.end() ? nullptr : it->second;
+}
+
+bool TQMLangProjectDB::FindValue(const QString& TValue, qint32 StartPos, qint32& GroupIndex, qint32& ValueIndex,
+                                 qint32& LastPos) const {
+    if (TValue.isEmpty() || StartPos >= FValueCount)
+        return false;
+    const QString needle = UpperCaseCodeUnits(TValue);
+    qint32 globalIndex = 0;
+    for (std::size_t g = 0; g < FGroups.size(); ++g) {
+        const auto& items = FGroups[g]->Items;
+        const qint32 count = qint32(items.size());
+        if (globalIndex + count <= StartPos) {
+            globalIndex += count;
+            continue;
+        }
+        for (qint32 v = std::max<qint32>(0, StartPos - globalIndex); v < count; ++v) {
+            const QString& text = items[std::size_t(v)]->TValue;
+            if (text.size() >= needle.size() && UpperCaseCodeUnits(text).contains(needle)) {
+                GroupIndex = qint32(g);
+                ValueIndex = v;
+                LastPos = globalIndex + v;
+                return true;
+            }
+        }
+        globalIndex += count;
+    }
+    return false;
+}
+
+bool TQMLangProjectDB::FindValue(const QString& TValue, qint32& GroupIndex, qint32& ValueIndex) const {
+    qint32 lastPos = 0;
+    return FindValue(TValue, 0, GroupIndex, ValueIndex, lastPos);
+}
+
+bool TQMLangProjectDB::FindValue(qint32 GlobalIndex, qint32& GroupIndex, qint32& ValueIndex) const {
+    if (GlobalIndex < 0 || GlobalIndex >= FValueCount)
+        return false;
+    EnsureIndexes();
+    // The last group whose first item is at or before the index; groups are never empty.
+    const auto it = std::upper_bound(FGroupStart.begin(), FGroupStart.end(), GlobalIndex);
+    const auto g = qint32(std::distance(FGroupStart.begin(), it)) - 1;
+    GroupIndex = g;
+    ValueIndex = GlobalIndex - FGroupStart[std::size_t(g)];
+    return true;
+}
+
+qint32 TQMLangProjectDB::ValueIndex(quint32 CRC) const {
+    EnsureIndexes();
+    const auto it = FFirstByValueCRC.find(CRC);
+    return it == FFirstByValueCRC.end() ? FValueCount : it->second;
+}
+
+qint32 TQMLangProjectDB::GlobalIndexOf(qint32 GroupIndex, qint32 ValueIndex) const {
+    if (GroupIndex < 0 || GroupIndex >= GroupCount() || ValueIndex < 0 ||
+        ValueIndex >= qint32(FGroups[std::size_t(GroupIndex)]->Items.size()))
+        return -1;
+    EnsureIndexes();
+    return FGroupStart[std::size_t(GroupIndex)] + ValueIndex;
+}
+
+int TQMLangProjectDB::IndexOfGroup(const QString& Name) const {
+    // Loads and merges add group after group, so most calls name the group added to last; an
+    // exact match there spares the upper-casing (no two groups are equal ignoring case).
+    if (FLastGroup >= 0 && FGroups[std::size_t(FLastGroup)]->GroupName == Name)
+        return FLastGroup;
+    return FGroupIndex.value(UpperCaseCodeUnits(Name), -1);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QFlags>
+#include <QHash>
+#include <QString>
+
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+enum TQMLangFlag : quint8 {
+    lfDontTranslate = 0x01,
+    lfProVersion = 0x02,
+    lfNewValue = 0x04,
+};
+Q_DECLARE_FLAGS(TQMLangFlags, TQMLangFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TQMLangFlags)
+
+enum TQMLangType : quint8 {
+    ltMaster = 0,
+    ltChild = 1,
+};
+
+struct TQMLangVersion {
+    quint8 Major = 0;
+    quint8 Minor = 0;
+    quint8 High = 0;
+    quint8 Low = 0;
+    friend bool operator==(const TQMLangVersion&, const TQMLangVersion&) = default;
+};
+
+// Owner hash values with a meaning of their own; any other value is the hash of a control's name.
+inline constexpr quint32 kOwnerText = 0;
+inline constexpr quint32 kOwnerPreset = 0xFFFFFFFFu;
+
+// One interface string. Callers edit TValue, IsTranslated and Flags in place; the two hashes and
+// the native text are fixed once the item exists (the database's lookup indexes rely on that).
+struct TQMLangItem {
+    quint32 OValueCRC = 0;
+    quint32 OwnerCRC = 0;
+    QString OValue;
+    QString TValue;
+    bool IsTranslated = false;
+    TQMLangFlags Flags;
+    QString Comment;
+};
+using pQMLangItem = TQMLangItem*;
+
+struct TQMLangGroup {
+    QString GroupName;
+    std::vector<pQMLangItem> Items;
+};
+using pQMLangGroup = TQMLangGroup*;
+
+// The in-memory language project. Group and item records live at fixed addresses until ClearDB
+// or destruction, so the editor can keep pQMLangItem pointers across any number of AddValue calls.
+class TQMLangProjectDB {
+public:
+    TQMLangProjectDB() = default;
+    ~TQMLangProjectDB() = default;
+    TQMLangProjectDB(const TQMLangProjectDB&) = delete;
+    TQMLangProjectDB& operator=(const TQMLangProjectDB&) = delete;
+
+    void ClearDB();
+    // Deep copy of groups, items and the six properties. Assigning a database to itself changes nothing.
+    void Assign(const TQMLangProjectDB& Source);
+
+    pQMLangItem AddValue(const QString& Group, const QString& Value);
+    pQMLangItem AddValue(const QString& Group, const QString& Value, TQMLangFlags Flags, const QString& Comment);
+    pQMLangItem AddValue(const QString& Group, const QString& OValue, const QString& TValue, const QString& Comment,
+                         quint32 OValueCRC, quint32 OwnerCRC, bool IsTranslated, TQMLangFlags Flags);
+    pQMLangItem AddValue(const QString& Group, const QString& Value, const QString& Owner, TQMLangFlags Flags,
+                         const QString& Comment);
+    pQMLangItem AddValue(const QString& Group, const QString& Value, quint32 OwnerCRC, TQMLangFlags Flags,
+                         const QString& Comment);
+
+    // Both throw std::out_of_range for an index outside the lists.
+    pQMLangItem GetValue(quint32 GroupIndex, quint32 ValueIndex) const;
+    pQMLangGroup GetValue(quint32 GroupIndex) const;
+
+    int GroupCount() const { return int(FGroups.size()); }
+    int ValueCount() const { return FValueCount; }
+
+    pQMLangItem FindValue(quint32 CRC) const { return FindValue(CRC, 0); }
+    pQMLangItem FindValue(quint32 ValueCRC, quint32 OwnerCRC) const;
+    bool FindValue(const QString& TValue, qint32 StartPos, qint32& GroupIndex, qint32& ValueIndex,
+                   qint32& LastPos) const;
+    bool FindValue(const QString& TValue, qint32& GroupIndex, qint32& ValueIndex) const;
+    bool FindValue(qint32 GlobalIndex, qint32& GroupIndex, qint32& ValueIndex) const;
+    qint32 ValueIndex(quint32 CRC) const;
+
+    // The global index of an item given by position; -1 when the position does not exist.
+    qint32 GlobalIndexOf(qint32 GroupIndex, qint32 ValueIndex) const;
+
+    QString LangAuthor;
+    QString LangName;
+    QString LangComment;
+    qint32 LangCode = 0;
+    TQMLangVersion LangVersion;
+    TQMLangType LangType = ltMaster;
+
+private:
+    int IndexOfGroup(const QString& Name) const;
+    void RebuildIndexes() const;
+    void EnsureIndexes() const {
+        if (FIndexDirty)
+            RebuildIndexes();
+    }
+
+    std::vector<pQMLangGroup> FGroups;
+    // deque: push_back never moves existing records, which is what keeps item pointers valid.
+    std::deque<TQMLangGroup> FGroupStore;
+    std::deque<TQMLangItem> FItemStore;
+    int FValueCount = 0;
+
+    QHash<QString, int> FGroupIndex; // upper-cased name -> group index
+    int FLastGroup = -1;              // group that received the latest item
+
+    // Lookup indexes with the answers of the linear definitions ("first in global order").
+    // Appending to the last group keeps them current; appending anywhere else shifts global
+    // indexes, so they are rebuilt on the next query instead.
+    mutable bool FIndexDirty = false;
+    mutable std::unordered_map<quint32, qint32> FFirstByValueCRC;
+    mutable std::unordered_map<quint64, pQMLangItem> FFirstByHashes;
+    mutable std::vector<qint32> FGroupStart; // global index of each group's first item
+};
+
+// Simple per-code-unit upper-casing: the length never changes.
+QString UpperCaseCodeUnits(const QString& Text);

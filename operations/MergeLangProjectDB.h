@@ -1,0 +1,23 @@
+#pragma once
+
+#include "files/IoResult.h"
+#include "model/LangProjectDB.h"
+
+// Carries a translator's work into a new master project: the result has exactly the master's
+// groups and strings; strings the old project had get its translation and completion mark,
+// the others are flagged lfNewValue.
+class TQMLangProjectMerger {
+public:
+    // ResultDB may be the same database as NewDB or OldDB: both are copied before it is cleared.
+    void MergeProjectDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& NewDB, const TQMLangProjectDB& OldDB);
+
+    // Merges the project file FileName (the old project) into ProjectDB (the master). ProjectDB
+    // is changed only when the file was read completely; otherwise the result says why not.
+    TQMLoadResult MergeProjectDBWith(TQMLangProjectDB& ProjectDB, const QString& FileName);
+
+private:
+    void BuildMergedDB(TQMLangProjectDB& ResultDB);
+
+    TQMLangProjectDB FDB1; // private copy of the new master
+    TQMLangProjectDB FDB2; // private copy of the old project
+};
