@@ -1,0 +1,308 @@
+#include "cli/QMLangCommands.h"
+
+#include "cli/ProjectCheck.h"
+#include "cli/ProjectJson.h"
+#include "files/ExportLangProjectDB.h"
+#include "files/LoadLangProjectDB.h"
+#include "files/SaveLangProjectDB.h"
+#include "model/LangProjectDB.h"
+#include "operations/MergeLangProjectDB.h"
+#include "operations/Statistics.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QLocale>
+
+#ifndef QM_VERSION_TEXT
+#define QM_VERSION_TEXT "4.0"
+#endif
+
+namespace {
+
+bool PrintLine(QIODevice& Device, const QString& Line) {
+    const QByteArray bytes = Line.toUtf8() + '\n';
+    return Device.write(bytes) == bytes.size();
+}
+
+int Fail(TQMCliContext& Context, const QString& Message) {
+    PrintLine(Context.Err, QStringLiteral("qmlang: ") + Message);
+    return kExitError;
+}
+
+// Reads a project; prints why not when it cannot be used. A cut file is usable only with --salvage,
+// and even then the user is told what was lost.
+bool LoadProject(TQMCliContext& Context, const QString& FileName, TQMLangProjectDB& ProjectDB) {
+    TQMLangProjectReader reader;
+    const TQMLoadResult result = reader.LoadProjectDB(FileName, ProjectDB);
+    if (result)
+        return true;
+    QString message = result.Message();
+    if (result.IsDamaged() && !result.Reason.isEmpty())
+        message += QStringLiteral(" (%1)").arg(result.Reason);
+    if (result.IsDamaged() && Context.Salvage) {
+        PrintLine(Context.Err, QStringLiteral("qmlang: warning: ") + message + QStringLiteral("; going on with them"));
+        return true;
+    }
+    if (result.IsDamaged())
+        message += QStringLiteral("; --salvage goes on with them");
+    Fail(Context, message);
+    return false;
+}
+
+int Written(TQMCliContext& Context, const TQMWriteResult& Result) {
+    return Result ? kExitOk : Fail(Context, Result.Message());
+}
+
+int SaveProject(TQMCliContext& Context, const QString& FileName, const TQMLangProjectDB& ProjectDB) {
+    TQMLangProjectWriter writer;
+    return Written(Context, writer.SaveProjectDB(FileName, ProjectDB));
+}
+
+// The same words the project reader uses for a file it cannot open.
+QString CannotOpen(const QString& FileName, const QString& Reason) {
+    TQMLoadResult result;
+    result.status = TQMLoadResult::Status::CannotOpen;
+    result.FileName = FileName;
+    result.Reason = Reason;
+    return result.Message();
+}
+
+bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& Data) {
+    const QFileInfo info(FileName);
+    if (!info.exists() || info.isDir()) {
+        Fail(Context, CannotOpen(FileName, info.isDir() ? QStringLiteral("it is a folder, not a file")
+                                                        : QStringLiteral("no such file")));
+        return false;
+    }
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(Context, CannotOpen(FileName, file.errorString()));
+        return false;
+    }
+    Data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Fail(Context, QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+struct TQMCommandSpec {
+    const char* Name;
+    int MinArguments;
+    int MaxArguments;
+    bool ReadsProject;  // accepts --salvage
+    bool ExportOptions; // accepts --raw and --official
+    const char* Synopsis;
+    const char* Purpose;
+};
+
+constexpr TQMCommandSpec kCommands[] = {
+    {"stats", 1, 1, true, false, "PROJECT.qlp", "print the four statistic numbers"},
+    {"to-json", 1, 2, true, false, "PROJECT.qlp [OUT.json]",
+     "write the project as JSON (to standard output without OUT.json)"},
+    {"from-json", 2, 2, false, false, "IN.json OUT.qlp", "write the project described by IN.json"},
+    {"resave", 2, 2, true, false, "IN.qlp OUT.qlp", "read a project and write it again"},
+    {"merge", 3, 3, true, false, "PROJECT.qlp MASTER.qlp OUT.qlp",
+     "carry the translations of PROJECT into the new MASTER"},
+    {"export-lng", 2, 2, true, true, "PROJECT.qlp OUT.lng [--raw] [--official]",
+     "write the language file (compressed, not official)"},
+    {"export-csv", 2, 2, true, false, "PROJECT.qlp OUT.csv", "write one CSV line per string"},
+    {"check", 1, 1, true, false, "PROJECT.qlp",
+     "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ"},
+};
+
+QString UsageLine(const TQMCommandSpec& Command) {
+    QString line =
+        QStringLiteral("qmlang %1 %2").arg(QLatin1StringView(Command.Name), QLatin1StringView(Command.Synopsis));
+    if (Command.ReadsProject)
+        line += QStringLiteral(" [--salvage]");
+    return line;
+}
+
+} // namespace
+
+QString QmlangVersion() {
+    return QStringLiteral("qmlang " QM_VERSION_TEXT);
+}
+
+QString QmlangUsage() {
+    QString usage = QStringLiteral("Usage:\n");
+    for (const auto& command : kCommands)
+        usage += QStringLiteral("  qmlang %1 %2\n      %3\n")
+                     .arg(QLatin1StringView(command.Name), QLatin1StringView(command.Synopsis),
+                          QLatin1StringView(command.Purpose));
+    usage += QStringLiteral("  qmlang --help | --version\n"
+                            "\n"
+                            "Options:\n"
+                            "  --salvage   go on with the readable part of a cut project file (every command\n"
+                            "              that reads a .qlp); the warning is still printed\n"
+                            "  --raw       export-lng: write the item table uncompressed\n"
+                            "  --official  export-lng: mark the language file as official\n"
+                            "\n"
+                            "Exit codes: 0 success; 1 check found problems; 2 usage error, unreadable or\n"
+                            "invalid input, or a failed write.\n");
+    return usage;
+}
+
+int CommandStats(TQMCliContext& Context, const QString& Project) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    const TQMStatistic statistic = ComputeStatistic(db);
+    PrintLine(Context.Out, QStringLiteral("Total String Count: %1").arg(statistic.Total));
+    PrintLine(Context.Out, QStringLiteral("Translated Strings: %1").arg(statistic.Translated));
+    // A fixed '.' whatever the user's locale: scripts read this.
+    PrintLine(Context.Out,
+              QStringLiteral("Percentage Done: %1").arg(FormatPercentage(statistic.Percentage(), QLocale::c())));
+    PrintLine(Context.Out, QStringLiteral("New Strings Count: %1").arg(statistic.New));
+    return kExitOk;
+}
+
+int CommandToJson(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    const QByteArray json = ProjectDBToJson(db);
+    if (OutFile.isEmpty()) {
+        QString error;
+        if (!WriteAll(Context.Out, json.constData(), json.size(), error))
+            return Fail(Context, QStringLiteral("Cannot write to standard output: %1").arg(error));
+        return kExitOk;
+    }
+    return Written(Context, WriteFileAtomically(OutFile, [&json](QIODevice& Device, QString& Error) {
+                       return WriteAll(Device, json.constData(), json.size(), Error);
+                   }));
+}
+
+int CommandFromJson(TQMCliContext& Context, const QString& JsonFile, const QString& OutFile) {
+    QByteArray json;
+    if (!ReadWholeFile(Context, JsonFile, json))
+        return kExitError;
+    TQMLangProjectDB db;
+    QString error;
+    if (!ProjectDBFromJson(json, db, error))
+        return Fail(Context, QStringLiteral("\"%1\": %2").arg(JsonFile, error));
+    return SaveProject(Context, OutFile, db);
+}
+
+int CommandResave(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    return SaveProject(Context, OutFile, db);
+}
+
+int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& Master, const QString& OutFile) {
+    TQMLangProjectDB old;
+    TQMLangProjectDB master;
+    if (!LoadProject(Context, Project, old) || !LoadProject(Context, Master, master))
+        return kExitError;
+    TQMLangProjectMerger merger;
+    TQMLangProjectDB result;
+    merger.MergeProjectDB(result, master, old);
+    return SaveProject(Context, OutFile, result);
+}
+
+int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    TQMLangProjectExporter exporter;
+    exporter.UseCompression = !Raw;
+    return Written(Context, exporter.ProjectDBtoLng(OutFile, db, Official));
+}
+
+int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    TQMLangProjectExporter exporter;
+    return Written(Context, exporter.ProjectDBtoCSV(OutFile, db));
+}
+
+int CommandCheck(TQMCliContext& Context, const QString& Project) {
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    const TQMCheckReport report = CheckProjectDB(db);
+    for (const auto& finding : report.Findings)
+        PrintLine(Context.Out, finding.Text);
+    PrintLine(Context.Out, report.Summary());
+    return report.Findings.empty() ? kExitOk : kExitFindings;
+}
+
+int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
+    TQMCliContext context{Out, Err};
+    if (Arguments.isEmpty())
+        return Fail(context, QStringLiteral("no command given; qmlang --help lists the commands"));
+    // Help and version win wherever they stand, as users type them after a half-remembered command.
+    for (const QString& argument : Arguments) {
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            Out.write(QmlangUsage().toUtf8());
+            return kExitOk;
+        }
+        if (argument == QStringLiteral("--version")) {
+            PrintLine(Out, QmlangVersion());
+            return kExitOk;
+        }
+    }
+
+    const QString name = Arguments.front();
+    const TQMCommandSpec* command = nullptr;
+    for (const auto& candidate : kCommands) {
+        if (name == QLatin1StringView(candidate.Name))
+            command = &candidate;
+    }
+    if (command == nullptr)
+        return Fail(context, QStringLiteral("unknown command \"%1\"; qmlang --help lists the commands").arg(name));
+
+    QStringList files;
+    bool raw = false;
+    bool official = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < Arguments.size(); ++i) {
+        const QString& argument = Arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
+            files << argument;
+        } else if (argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (argument == QStringLiteral("--salvage") && command->ReadsProject) {
+            context.Salvage = true;
+        } else if (argument == QStringLiteral("--raw") && command->ExportOptions) {
+            raw = true;
+        } else if (argument == QStringLiteral("--official") && command->ExportOptions) {
+            official = true;
+        } else {
+            return Fail(
+                context,
+                QStringLiteral("%1: unknown option \"%2\"; usage: %3").arg(name, argument, UsageLine(*command)));
+        }
+    }
+    if (files.size() < command->MinArguments || files.size() > command->MaxArguments)
+        return Fail(context, QStringLiteral("usage: %1").arg(UsageLine(*command)));
+    for (const QString& file : files) {
+        if (file.isEmpty())
+            return Fail(context, QStringLiteral("%1: an empty file name was given").arg(name));
+    }
+
+    const auto arg = [&files](qsizetype i) { return i < files.size() ? files[i] : QString(); };
+    if (name == QStringLiteral("stats"))
+        return CommandStats(context, arg(0));
+    if (name == QStringLiteral("to-json"))
+        return CommandToJson(context, arg(0), arg(1));
+    if (name == QStringLiteral("from-json"))
+        return CommandFromJson(context, arg(0), arg(1));
+    if (name == QStringLiteral("resave"))
+        return CommandResave(context, arg(0), arg(1));
+    if (name == QStringLiteral("merge"))
+        return CommandMerge(context, arg(0), arg(1), arg(2));
+    if (name == QStringLiteral("export-lng"))
+        return CommandExportLng(context, arg(0), arg(1), raw, official);
+    if (name == QStringLiteral("export-csv"))
+        return CommandExportCsv(context, arg(0), arg(1));
+    return CommandCheck(context, arg(0));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The commands of qmlang. Each returns the process exit code and writes only to the two devices
+// it is given, so tests can run them in-process and read what they printed.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFindings = 1; // check found problems
+inline constexpr int kExitError = 2;    // usage error, unreadable or invalid input, failed write
+
+struct TQMCliContext {
+    QIODevice& Out;
+    QIODevice& Err;
+    // Go on with the readable part of a project file that ends inside a record.
+    bool Salvage = false;
+};
+
+int CommandStats(TQMCliContext& Context, const QString& Project);
+// OutFile empty: the JSON goes to Context.Out.
+int CommandToJson(TQMCliContext& Context, const QString& Project, const QString& OutFile);
+int CommandFromJson(TQMCliContext& Context, const QString& JsonFile, const QString& OutFile);
+int CommandResave(TQMCliContext& Context, const QString& Project, const QString& OutFile);
+// Project is the translator's old project, Master the new master.
+int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& Master, const QString& OutFile);
+int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official);
+int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile);
+int CommandCheck(TQMCliContext& Context, const QString& Project);
+
+// The whole command line without the program name: picks the command, checks its arguments and
+// options, and runs it.
+int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err);
+
+QString QmlangUsage();
+QString QmlangVersion();
