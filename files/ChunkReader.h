@@ -9,7 +9,8 @@
 // plain block reads of the file cost. Take() returns null when the device ends first.
 class TQMChunkReader {
 public:
-    explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20) : FDevice(Device), FBuffer(BlockSize, 0) {}
+    explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20)
+        : FDevice(Device), FBuffer(BlockSize, 0) {}
 
     const char* Take(qsizetype Size) {
         if (FEnd - FPos < Size && !Refill(Size))

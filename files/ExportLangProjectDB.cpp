@@ -8,11 +8,10 @@
 #include <QDateTime>
 #include <QtEndian>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include <zlib.h>
 
 using namespace LngLayout;
 

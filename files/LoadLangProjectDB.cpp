@@ -44,8 +44,7 @@ TQMLoadResult TQMLangProjectReader::LoadProjectDB(QIODevice& Device, TQMLangProj
             result.status = TQMLoadResult::Status::NotAProject;
             return result;
         }
-        if (!ReadProperties(reader, ProjectDB) ||
-            !ReadGroups(reader, ProjectDB, groupCount, result.ItemsRead)) {
+        if (!ReadProperties(reader, ProjectDB) || !ReadGroups(reader, ProjectDB, groupCount, result.ItemsRead)) {
             result.status = TQMLoadResult::Status::Damaged;
             result.ItemsRead = ProjectDB.ValueCount();
             if (!reader.ErrorString().isEmpty())

@@ -5,9 +5,9 @@ namespace QlpLayout {
 
 inline constexpr char kMagic[3] = {'Q', 'L', 'P'};
 inline constexpr unsigned char kVersion = 1;
-inline constexpr int kHeaderSize = 8;                           // magic, version, group count
-inline constexpr int kPropertiesSize = 3 * 1024 + 4 + 4 + 1;    // author, name, comment, code, version, type
-inline constexpr int kGroupRecordSize = 1024 + 4;               // name, item count
+inline constexpr int kHeaderSize = 8;                        // magic, version, group count
+inline constexpr int kPropertiesSize = 3 * 1024 + 4 + 4 + 1; // author, name, comment, code, version, type
+inline constexpr int kGroupRecordSize = 1024 + 4;            // name, item count
 inline constexpr int kItemRecordSize = 4 + 4 + 1024 + 1024 + 4 + 1024;
 
 // Offsets inside an item record.

@@ -49,8 +49,8 @@ QString CheckTextFieldLengths(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
         const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
         if (projectFile && group->GroupName.size() > kMaxTextLength)
-            return QStringLiteral("Group %1: ").arg(g + 1) + TooLong(QStringLiteral("the group name"),
-                                                                     group->GroupName.size());
+            return QStringLiteral("Group %1: ").arg(g + 1) +
+                   TooLong(QStringLiteral("the group name"), group->GroupName.size());
         for (const pQMLangItem item : group->Items) {
             ++globalIndex;
             const auto fail = [&](const char* what, const QString& text) {

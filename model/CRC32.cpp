@@ -2,11 +2,15 @@
 
 namespace {
 
-inline quint32 Read16(const unsigned char* p) { return quint32(p[0]) | (quint32(p[1]) << 8); }
+inline quint32 Read16(const unsigned char* p) {
+    return quint32(p[0]) | (quint32(p[1]) << 8);
+}
 
 // The tail bytes are read through a signed char in the reference implementation; a byte of 0x80
 // or more therefore enters the hash sign-extended.
-inline quint32 SignedByte(unsigned char b) { return quint32(qint32(static_cast<signed char>(b))); }
+inline quint32 SignedByte(unsigned char b) {
+    return quint32(qint32(static_cast<signed char>(b)));
+}
 
 } // namespace
 
@@ -51,7 +55,9 @@ quint32 BufferCRC(const void* Data, qint32 Length) {
     return h;
 }
 
-void StringCRC(const QByteArray& Text, quint32& CRC) { CRC = BufferCRC(Text.constData(), qint32(Text.size())); }
+void StringCRC(const QByteArray& Text, quint32& CRC) {
+    CRC = BufferCRC(Text.constData(), qint32(Text.size()));
+}
 
 quint32 StringCRC(const QByteArray& Text) {
     quint32 crc = 0;

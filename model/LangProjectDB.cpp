@@ -7,7 +7,9 @@
 
 namespace {
 
-quint64 HashKey(quint32 ValueCRC, quint32 OwnerCRC) { return (quint64(ValueCRC) << 32) | OwnerCRC; }
+quint64 HashKey(quint32 ValueCRC, quint32 OwnerCRC) {
+    return (quint64(ValueCRC) << 32) | OwnerCRC;
+}
 
 } // namespace
 
@@ -72,14 +74,14 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Valu
     return AddValue(Group, Value, Value, Comment, TextCRC(Value), TextCRC(Owner), false, Flags);
 }
 
-pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value, quint32 OwnerCRC,
-                                       TQMLangFlags Flags, const QString& Comment) {
+pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value, quint32 OwnerCRC, TQMLangFlags Flags,
+                                       const QString& Comment) {
     return AddValue(Group, Value, Value, Comment, TextCRC(Value), OwnerCRC, false, Flags);
 }
 
 pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OValue, const QString& TValue,
-                                       const QString& Comment, quint32 OValueCRC, quint32 OwnerCRC,
-                                       bool IsTranslated, TQMLangFlags Flags) {
+                                       const QString& Comment, quint32 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
+                                       TQMLangFlags Flags) {
     int groupIndex = IndexOfGroup(Group);
     if (groupIndex < 0) {
         FGroupStore.push_back(TQMLangGroup{Group, {}});

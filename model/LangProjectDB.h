@@ -114,7 +114,7 @@ private:
     int FValueCount = 0;
 
     QHash<QString, int> FGroupIndex; // upper-cased name -> group index
-    int FLastGroup = -1;              // group that received the latest item
+    int FLastGroup = -1;             // group that received the latest item
 
     // Lookup indexes with the answers of the linear definitions ("first in global order").
     // Appending to the last group keeps them current; appending anywhere else shifts global

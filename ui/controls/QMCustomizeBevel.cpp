@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TQMCustomizeBevel::TQMCustomizeBevel(QWidget* Parent) : QFrame(Parent) { setFrameStyle(QFrame::Box | QFrame::Sunken); }
+TQMCustomizeBevel::TQMCustomizeBevel(QWidget* Parent) : QFrame(Parent) {
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+}
 
 void TQMCustomizeBevel::SetCustomDraw(bool Value) {
     FCustomDraw = Value;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-QColor ColorFromBGR(quint32 Color) { return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF)); }
+QColor ColorFromBGR(quint32 Color) {
+    return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+}
 
 namespace {
 

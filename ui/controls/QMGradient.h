@@ -27,4 +27,6 @@ inline constexpr quint32 kTitleBottomColor = 11842740; // 0xB4B4B4
 void PaintTitlePanel(QPainter& Canvas, int Width, int Height, const QFont& Font, const QString& Caption);
 
 // Rect given as left, top, right, bottom with right and bottom exclusive.
-inline QRect RectLTRB(int Left, int Top, int Right, int Bottom) { return QRect(Left, Top, Right - Left, Bottom - Top); }
+inline QRect RectLTRB(int Left, int Top, int Right, int Bottom) {
+    return QRect(Left, Top, Right - Left, Bottom - Top);
+}
