@@ -10,7 +10,7 @@
 class TQMChunkReader {
 public:
     explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20)
-        : FDevice(Device), FBuffer(BlockSize, 0) {}
+        : FDevice(Device), FBuffer(BlockSize, Qt::Uninitialized) {}
 
     const char* Take(qsizetype Size) {
         if (FEnd - FPos < Size && !Refill(Size))

@@ -14,14 +14,16 @@ void WriteTextField(char* Field, const QString& Text) {
 }
 
 QString ReadTextField(const char* Field) {
+    // Find the terminator on the raw bytes first, so the string is allocated at its real length:
+    // a project's memory follows its texts, not its 1 KiB fields.
     constexpr int kUnits = kTextFieldSize / 2;
-    QString out(kUnits, Qt::Uninitialized);
-    auto* dst = reinterpret_cast<char16_t*>(out.data());
-    qFromLittleEndian<quint16>(Field, kUnits, dst);
     qsizetype length = 0;
-    while (length < kUnits && dst[length] != 0)
+    while (length < kUnits && (Field[2 * length] != 0 || Field[2 * length + 1] != 0))
         ++length;
-    out.truncate(length);
+    if (length == 0)
+        return {};
+    QString out(length, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(Field, length, out.data());
     return out;
 }
 

@@ -11,6 +11,13 @@ quint64 HashKey(quint32 ValueCRC, quint32 OwnerCRC) {
     return (quint64(ValueCRC) << 32) | OwnerCRC;
 }
 
+// Keeps the value already there: the indexes answer the first item in global order.
+template <typename K, typename V>
+void InsertFirst(QHash<K, V>& Hash, K Key, V Value) {
+    if (!Hash.contains(Key))
+        Hash.insert(Key, Value);
+}
+
 } // namespace
 
 QString UpperCaseCodeUnits(const QString& Text) {
@@ -32,8 +39,8 @@ QString UpperCaseCodeUnits(const QString& Text) {
 
 void TQMLangProjectDB::ClearDB() {
     FGroups.clear();
-    FGroupStore.clear();
-    FItemStore.clear();
+    FGroupStore.Clear();
+    FItemStore.Clear();
     FGroupIndex.clear();
     FLastGroup = -1;
     FValueCount = 0;
@@ -84,15 +91,14 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OVal
                                        TQMLangFlags Flags) {
     int groupIndex = IndexOfGroup(Group);
     if (groupIndex < 0) {
-        FGroupStore.push_back(TQMLangGroup{Group, {}});
         groupIndex = int(FGroups.size());
-        FGroups.push_back(&FGroupStore.back());
+        FGroups.push_back(FGroupStore.Append(TQMLangGroup{Group, {}}));
         FGroupIndex.insert(UpperCaseCodeUnits(Group), groupIndex);
         if (!FIndexDirty)
             FGroupStart.push_back(FValueCount);
     }
-    FItemStore.push_back(TQMLangItem{OValueCRC, OwnerCRC, OValue, TValue, IsTranslated, Flags, Comment});
-    pQMLangItem item = &FItemStore.back();
+    const pQMLangItem item =
+        FItemStore.Append(TQMLangItem{OValueCRC, OwnerCRC, OValue, TValue, IsTranslated, Flags, Comment});
     FGroups[std::size_t(groupIndex)]->Items.push_back(item);
     FLastGroup = groupIndex;
     const qint32 globalIndex = FValueCount++;
@@ -100,8 +106,8 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OVal
     if (groupIndex + 1 != int(FGroups.size())) {
         FIndexDirty = true;
     } else if (!FIndexDirty) {
-        FFirstByValueCRC.try_emplace(OValueCRC, globalIndex);
-        FFirstByHashes.try_emplace(HashKey(OValueCRC, OwnerCRC), item);
+        InsertFirst(FFirstByValueCRC, OValueCRC, globalIndex);
+        InsertFirst(FFirstByHashes, HashKey(OValueCRC, OwnerCRC), item);
     }
     return item;
 }
@@ -115,8 +121,8 @@ void TQMLangProjectDB::RebuildIndexes() const {
     for (const pQMLangGroup group : FGroups) {
         FGroupStart.push_back(globalIndex);
         for (const pQMLangItem item : group->Items) {
-            FFirstByValueCRC.try_emplace(item->OValueCRC, globalIndex);
-            FFirstByHashes.try_emplace(HashKey(item->OValueCRC, item->OwnerCRC), item);
+            InsertFirst(FFirstByValueCRC, item->OValueCRC, globalIndex);
+            InsertFirst(FFirstByHashes, HashKey(item->OValueCRC, item->OwnerCRC), item);
             ++globalIndex;
         }
     }
@@ -138,8 +144,7 @@ pQMLangGroup TQMLangProjectDB::GetValue(quint32 GroupIndex) const {
 
 pQMLangItem TQMLangProjectDB::FindValue(quint32 ValueCRC, quint32 OwnerCRC) const {
     EnsureIndexes();
-    const auto it = FFirstByHashes.find(HashKey(ValueCRC, OwnerCRC));
-    return it == FFirstByHashes.end() ? nullptr : it->second;
+    return FFirstByHashes.value(HashKey(ValueCRC, OwnerCRC), nullptr);
 }
 
 bool TQMLangProjectDB::FindValue(const QString& TValue, qint32 StartPos, qint32& GroupIndex, qint32& ValueIndex,
@@ -188,8 +193,7 @@ bool TQMLangProjectDB::FindValue(qint32 GlobalIndex, qint32& GroupIndex, qint32&
 
 qint32 TQMLangProjectDB::ValueIndex(quint32 CRC) const {
     EnsureIndexes();
-    const auto it = FFirstByValueCRC.find(CRC);
-    return it == FFirstByValueCRC.end() ? FValueCount : it->second;
+    return FFirstByValueCRC.value(CRC, FValueCount);
 }
 
 qint32 TQMLangProjectDB::GlobalIndexOf(qint32 GroupIndex, qint32 ValueIndex) const {

@@ -4,8 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <deque>
-#include <unordered_map>
 #include <vector>
 
 enum TQMLangFlag : quint8 {
@@ -107,10 +105,27 @@ private:
             RebuildIndexes();
     }
 
+    // Records are stored in chunks that never reallocate, which is what keeps item pointers
+    // valid; a chunk of many records also spares an allocation per record.
+    template <typename T, std::size_t ChunkSize>
+    class TQMStableStore {
+    public:
+        T* Append(T&& Value) {
+            if (FChunks.empty() || FChunks.back().size() == ChunkSize) {
+                FChunks.emplace_back();
+                FChunks.back().reserve(ChunkSize);
+            }
+            return &FChunks.back().emplace_back(std::move(Value));
+        }
+        void Clear() { FChunks.clear(); }
+
+    private:
+        std::vector<std::vector<T>> FChunks;
+    };
+
     std::vector<pQMLangGroup> FGroups;
-    // deque: push_back never moves existing records, which is what keeps item pointers valid.
-    std::deque<TQMLangGroup> FGroupStore;
-    std::deque<TQMLangItem> FItemStore;
+    TQMStableStore<TQMLangGroup, 64> FGroupStore;
+    TQMStableStore<TQMLangItem, 1024> FItemStore;
     int FValueCount = 0;
 
     QHash<QString, int> FGroupIndex; // upper-cased name -> group index
@@ -120,8 +135,8 @@ private:
     // Appending to the last group keeps them current; appending anywhere else shifts global
     // indexes, so they are rebuilt on the next query instead.
     mutable bool FIndexDirty = false;
-    mutable std::unordered_map<quint32, qint32> FFirstByValueCRC;
-    mutable std::unordered_map<quint64, pQMLangItem> FFirstByHashes;
+    mutable QHash<quint32, qint32> FFirstByValueCRC;
+    mutable QHash<quint64, pQMLangItem> FFirstByHashes;
     mutable std::vector<qint32> FGroupStart; // global index of each group's first item
 };
 
