@@ -1,0 +1,117 @@
+#include "ui/controls/QMCustomizePanel.h"
+#include "ui/dialogs/PreferencesFormUnit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "DialogTestUtil.h"
+
+namespace {
+
+// Stands for the main window's three preferences.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.WelcomeDialogPtr = &WelcomeDialog;
+        Form.SyntaxHighlightPtr = &SyntaxHighlight;
+        Form.HighlightStringsPtr = &HighlightStrings;
+    }
+
+    int Run(std::function<void(TPreferencesForm&)> Action) {
+        WhenModalShown([this, Action = std::move(Action)](QDialog*) { Action(Form); });
+        return Form.exec();
+    }
+
+    static void Click(QCheckBox* Box) { QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(6, Box->height() / 2)); }
+
+    bool WelcomeDialog = true;
+    bool SyntaxHighlight = false;
+    bool HighlightStrings = true;
+    TPreferencesForm Form;
+};
+
+TEST_F(PreferencesTest, ShowsTheThreeBooleans) {
+    for (const bool value : {false, true}) {
+        WelcomeDialog = value;
+        SyntaxHighlight = !value;
+        HighlightStrings = value;
+        Run([&](TPreferencesForm& f) {
+            EXPECT_EQ(f.WelcomeDialogBox->isChecked(), value);
+            EXPECT_EQ(f.SyntaxHighlightBox->isChecked(), !value);
+            EXPECT_EQ(f.HighlightStringsBox->isChecked(), value);
+            f.OKBtn->click();
+        });
+        // Showing alone changes nothing.
+        EXPECT_EQ(WelcomeDialog, value);
+        EXPECT_EQ(SyntaxHighlight, !value);
+        EXPECT_EQ(HighlightStrings, value);
+    }
+}
+
+TEST_F(PreferencesTest, EachClickWritesAtOnce) {
+    Run([this](TPreferencesForm& f) {
+        Click(f.HighlightStringsBox);
+        EXPECT_FALSE(HighlightStrings);
+        Click(f.SyntaxHighlightBox);
+        EXPECT_TRUE(SyntaxHighlight);
+        Click(f.WelcomeDialogBox);
+        EXPECT_FALSE(WelcomeDialog);
+        f.OKBtn->click();
+    });
+}
+
+// The boxes write through at once, so the way the dialog closes only decides whether the main
+// window repaints (Ok); no way of closing undoes a click.
+TEST_F(PreferencesTest, OkCancelAndEscKeepTheClickedValues) {
+    const struct {
+        const char* Name;
+        std::function<void(TPreferencesForm&)> Close;
+        int Result;
+    } closers[] = {
+        {"Ok", [](TPreferencesForm& f) { f.OKBtn->click(); }, QDialog::Accepted},
+        {"Cancel", [](TPreferencesForm& f) { f.CancelBtn->click(); }, QDialog::Rejected},
+        {"Esc", [](TPreferencesForm& f) { PressEscape(&f); }, QDialog::Rejected},
+        {"close box", [](TPreferencesForm& f) { f.close(); }, QDialog::Rejected},
+    };
+    for (const auto& c : closers) {
+        SCOPED_TRACE(c.Name);
+        HighlightStrings = true;
+        SyntaxHighlight = false;
+        const int result = Run([&c](TPreferencesForm& f) {
+            Click(f.HighlightStringsBox);
+            // Twice: back to where it was.
+            Click(f.SyntaxHighlightBox);
+            Click(f.SyntaxHighlightBox);
+            c.Close(f);
+        });
+        EXPECT_EQ(result, c.Result);
+        EXPECT_FALSE(HighlightStrings);
+        EXPECT_FALSE(SyntaxHighlight);
+        EXPECT_TRUE(WelcomeDialog);
+    }
+}
+
+TEST(PreferencesFormTest, LaysOutCaptions) {
+    TPreferencesForm form;
+    EXPECT_EQ(form.GeneralPanel->Caption(), QStringLiteral("General Settings"));
+    EXPECT_EQ(form.GeneralPanel->geometry(), QRect(6, 11, 300, 15));
+    EXPECT_EQ(form.WelcomeDialogBox->text(), QStringLiteral("Show Welcome Dialog"));
+    EXPECT_EQ(form.SyntaxHighlightBox->text(), QStringLiteral("Highlight Keywords in Editor"));
+    EXPECT_EQ(form.HighlightStringsBox->text(), QStringLiteral("Highlight Special Strings"));
+    EXPECT_EQ(form.HighlightStringsBox->geometry(), QRect(8, 90, 260, 17));
+    EXPECT_EQ(form.OKBtn->geometry(), QRect(325, 8, 88, 21));
+    EXPECT_EQ(form.CancelBtn->geometry(), QRect(325, 34, 88, 21));
+}
+
+TEST(PreferencesFormTest, WithoutPointersClicksChangeNothingElse) {
+    TPreferencesForm form;
+    form.show();
+    form.WelcomeDialogBox->click();
+    EXPECT_TRUE(form.WelcomeDialogBox->isChecked());
+}
+
+} // namespace
