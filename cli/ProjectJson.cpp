@@ -177,10 +177,7 @@ private:
 
     bool CheckKeys(const QJsonObject& Object, const QString& Path, std::initializer_list<const char*> Required,
                    std::initializer_list<const char*> Optional) {
-        for (const char* key : Required) {
-            if (!Object.contains(QLatin1StringView(key)))
-                return Fail(Path, QStringLiteral("missing \"%1\"").arg(QLatin1StringView(key)));
-        }
+        // Unknown keys first: a misspelt key is also a missing one, and its own name is the better hint.
         for (auto it = Object.begin(); it != Object.end(); ++it) {
             const QString key = it.key();
             bool known = false;
@@ -190,6 +187,10 @@ private:
             }
             if (!known)
                 return Fail(Path, QStringLiteral("unknown key \"%1\"").arg(key));
+        }
+        for (const char* key : Required) {
+            if (!Object.contains(QLatin1StringView(key)))
+                return Fail(Path, QStringLiteral("missing \"%1\"").arg(QLatin1StringView(key)));
         }
         return true;
     }

@@ -30,6 +30,22 @@ int Fail(TQMCliContext& Context, const QString& Message) {
     return kExitError;
 }
 
+// Results on standard output; a failed write (a full disk behind a redirection) is remembered
+// so that the command does not report success for output nobody got.
+void Print(TQMCliContext& Context, const QString& Line) {
+    if (Context.OutError.isEmpty() && !PrintLine(Context.Out, Line)) {
+        Context.OutError = Context.Out.errorString();
+        if (Context.OutError.isEmpty())
+            Context.OutError = QStringLiteral("write failed");
+    }
+}
+
+int Finish(TQMCliContext& Context, int ExitCode) {
+    if (!Context.OutError.isEmpty())
+        return Fail(Context, QStringLiteral("Cannot write to standard output: %1").arg(Context.OutError));
+    return ExitCode;
+}
+
 // Reads a project; prints why not when it cannot be used. A cut file is usable only with --salvage,
 // and even then the user is told what was lost.
 bool LoadProject(TQMCliContext& Context, const QString& FileName, TQMLangProjectDB& ProjectDB) {
@@ -151,13 +167,12 @@ int CommandStats(TQMCliContext& Context, const QString& Project) {
     if (!LoadProject(Context, Project, db))
         return kExitError;
     const TQMStatistic statistic = ComputeStatistic(db);
-    PrintLine(Context.Out, QStringLiteral("Total String Count: %1").arg(statistic.Total));
-    PrintLine(Context.Out, QStringLiteral("Translated Strings: %1").arg(statistic.Translated));
+    Print(Context, QStringLiteral("Total String Count: %1").arg(statistic.Total));
+    Print(Context, QStringLiteral("Translated Strings: %1").arg(statistic.Translated));
     // A fixed '.' whatever the user's locale: scripts read this.
-    PrintLine(Context.Out,
-              QStringLiteral("Percentage Done: %1").arg(FormatPercentage(statistic.Percentage(), QLocale::c())));
-    PrintLine(Context.Out, QStringLiteral("New Strings Count: %1").arg(statistic.New));
-    return kExitOk;
+    Print(Context, QStringLiteral("Percentage Done: %1").arg(FormatPercentage(statistic.Percentage(), QLocale::c())));
+    Print(Context, QStringLiteral("New Strings Count: %1").arg(statistic.New));
+    return Finish(Context, kExitOk);
 }
 
 int CommandToJson(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
@@ -166,10 +181,9 @@ int CommandToJson(TQMCliContext& Context, const QString& Project, const QString&
         return kExitError;
     const QByteArray json = ProjectDBToJson(db);
     if (OutFile.isEmpty()) {
-        QString error;
-        if (!WriteAll(Context.Out, json.constData(), json.size(), error))
-            return Fail(Context, QStringLiteral("Cannot write to standard output: %1").arg(error));
-        return kExitOk;
+        if (!WriteAll(Context.Out, json.constData(), json.size(), Context.OutError) && Context.OutError.isEmpty())
+            Context.OutError = QStringLiteral("write failed");
+        return Finish(Context, kExitOk);
     }
     return Written(Context, WriteFileAtomically(OutFile, [&json](QIODevice& Device, QString& Error) {
                        return WriteAll(Device, json.constData(), json.size(), Error);
@@ -228,13 +242,13 @@ int CommandCheck(TQMCliContext& Context, const QString& Project) {
         return kExitError;
     const TQMCheckReport report = CheckProjectDB(db);
     for (const auto& finding : report.Findings)
-        PrintLine(Context.Out, finding.Text);
-    PrintLine(Context.Out, report.Summary());
-    return report.Findings.empty() ? kExitOk : kExitFindings;
+        Print(Context, finding.Text);
+    Print(Context, report.Summary());
+    return Finish(Context, report.Findings.empty() ? kExitOk : kExitFindings);
 }
 
 int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
-    TQMCliContext context{Out, Err};
+    TQMCliContext context{Out, Err, false, {}};
     if (Arguments.isEmpty())
         return Fail(context, QStringLiteral("no command given; qmlang --help lists the commands"));
     // Help and version win wherever they stand, as users type them after a half-remembered command.
@@ -242,12 +256,12 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
         if (argument == QStringLiteral("--"))
             break;
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            Out.write(QmlangUsage().toUtf8());
-            return kExitOk;
+            Print(context, QmlangUsage().chopped(1));
+            return Finish(context, kExitOk);
         }
         if (argument == QStringLiteral("--version")) {
-            PrintLine(Out, QmlangVersion());
-            return kExitOk;
+            Print(context, QmlangVersion());
+            return Finish(context, kExitOk);
         }
     }
 

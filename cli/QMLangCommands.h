@@ -16,6 +16,8 @@ struct TQMCliContext {
     QIODevice& Err;
     // Go on with the readable part of a project file that ends inside a record.
     bool Salvage = false;
+    // Why writing to Out failed; empty while it works.
+    QString OutError;
 };
 
 int CommandStats(TQMCliContext& Context, const QString& Project);
