@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstring>
 
 // Hands out fixed-size records from a device read in large blocks, so a load costs about what
@@ -23,6 +24,13 @@ public:
     QString ErrorString() const { return FError; }
 
 private:
+    // A small file needs no full block; records are at most a few KiB.
+    static qsizetype BufferSize(QIODevice& Device, qsizetype BlockSize) {
+        if (Device.isSequential())
+            return BlockSize;
+        return std::clamp<qsizetype>(Device.size() - Device.pos(), 8192, BlockSize);
+    }
+
     bool Refill(qsizetype Size) {
         if (FEof)
             return false;

@@ -99,7 +99,7 @@ private:
 
 TQMWriteResult TQMLangProjectExporter::ProjectDBtoLng(const QString& FileName, const TQMLangProjectDB& ProjectDB,
                                                       bool Official) {
-    const QString tooLong = CheckTextFieldLengths(ProjectDB, TQMTextFieldSet::LanguageFile);
+    const QString tooLong = CheckTextFields(ProjectDB, TQMTextFieldSet::LanguageFile);
     if (!tooLong.isEmpty())
         return TQMWriteResult::Failure(FileName, tooLong);
     const QDate date = ExportDate();
@@ -110,7 +110,7 @@ TQMWriteResult TQMLangProjectExporter::ProjectDBtoLng(const QString& FileName, c
 
 bool TQMLangProjectExporter::ProjectDBtoLng(QIODevice& Device, const TQMLangProjectDB& ProjectDB, bool Official,
                                             const QDate& Date, QString& Error) {
-    Error = CheckTextFieldLengths(ProjectDB, TQMTextFieldSet::LanguageFile);
+    Error = CheckTextFields(ProjectDB, TQMTextFieldSet::LanguageFile);
     return Error.isEmpty() && WriteLng(Device, ProjectDB, Official, Date, Error);
 }
 

@@ -13,7 +13,7 @@ using namespace QlpLayout;
 
 TQMWriteResult TQMLangProjectWriter::SaveProjectDB(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
     // Checked before the file is touched, so a project that cannot be stored leaves no trace.
-    const QString tooLong = CheckTextFieldLengths(ProjectDB, TQMTextFieldSet::ProjectFile);
+    const QString tooLong = CheckTextFields(ProjectDB, TQMTextFieldSet::ProjectFile);
     if (!tooLong.isEmpty())
         return TQMWriteResult::Failure(FileName, tooLong);
     return WriteFileAtomically(
@@ -22,7 +22,7 @@ TQMWriteResult TQMLangProjectWriter::SaveProjectDB(const QString& FileName, cons
 }
 
 bool TQMLangProjectWriter::SaveProjectDB(QIODevice& Device, const TQMLangProjectDB& ProjectDB, QString& Error) {
-    Error = CheckTextFieldLengths(ProjectDB, TQMTextFieldSet::ProjectFile);
+    Error = CheckTextFields(ProjectDB, TQMTextFieldSet::ProjectFile);
     return Error.isEmpty() && WriteProject(Device, ProjectDB, Error);
 }
 

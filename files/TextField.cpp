@@ -29,13 +29,18 @@ QString ReadTextField(const char* Field) {
 
 namespace {
 
-QString TooLong(const QString& What, qsizetype Length) {
-    return QStringLiteral("%1 is longer than %2 characters (%3)").arg(What).arg(kMaxTextLength).arg(Length);
+// Why Text cannot be stored in a text field, or an empty string.
+QString Unfit(const QString& What, const QString& Text) {
+    if (Text.size() > kMaxTextLength)
+        return QStringLiteral("%1 is longer than %2 characters (%3)").arg(What).arg(kMaxTextLength).arg(Text.size());
+    if (Text.contains(QChar(0)))
+        return QStringLiteral("%1 contains a zero character").arg(What);
+    return {};
 }
 
 } // namespace
 
-QString CheckTextFieldLengths(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set) {
+QString CheckTextFields(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set) {
     const struct {
         const QString& text;
         const char* name;
@@ -43,27 +48,30 @@ QString CheckTextFieldLengths(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet
                       {ProjectDB.LangName, "The language name"},
                       {ProjectDB.LangComment, "The project comment"}};
     for (const auto& property : properties) {
-        if (property.text.size() > kMaxTextLength)
-            return TooLong(QString::fromLatin1(property.name), property.text.size());
+        QString why = Unfit(QString::fromLatin1(property.name), property.text);
+        if (!why.isEmpty())
+            return why;
     }
     const bool projectFile = Set == TQMTextFieldSet::ProjectFile;
     qint32 globalIndex = 0;
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
         const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
-        if (projectFile && group->GroupName.size() > kMaxTextLength)
-            return QStringLiteral("Group %1: ").arg(g + 1) +
-                   TooLong(QStringLiteral("the group name"), group->GroupName.size());
+        if (projectFile) {
+            const QString why = Unfit(QStringLiteral("the group name"), group->GroupName);
+            if (!why.isEmpty())
+                return QStringLiteral("Group %1: ").arg(g + 1) + why;
+        }
         for (const pQMLangItem item : group->Items) {
             ++globalIndex;
-            const auto fail = [&](const char* what, const QString& text) {
-                return QStringLiteral("String-%1: ").arg(globalIndex) + TooLong(QString::fromLatin1(what), text.size());
-            };
-            if (projectFile && item->OValue.size() > kMaxTextLength)
-                return fail("the native text", item->OValue);
-            if (item->TValue.size() > kMaxTextLength)
-                return fail("the translation", item->TValue);
-            if (projectFile && item->Comment.size() > kMaxTextLength)
-                return fail("the comment", item->Comment);
+            QString why;
+            if (projectFile)
+                why = Unfit(QStringLiteral("the native text"), item->OValue);
+            if (why.isEmpty())
+                why = Unfit(QStringLiteral("the translation"), item->TValue);
+            if (why.isEmpty() && projectFile)
+                why = Unfit(QStringLiteral("the comment"), item->Comment);
+            if (!why.isEmpty())
+                return QStringLiteral("String-%1: ").arg(globalIndex) + why;
         }
     }
     return {};

@@ -22,5 +22,6 @@ enum class TQMTextFieldSet {
 };
 
 // An empty string when every text fits its field; else a message naming the first text that
-// does not, e.g. "String-12: the translation is longer than 511 characters (530)".
-QString CheckTextFieldLengths(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set);
+// does not, e.g. "String-12: the translation is longer than 511 characters (530)". A text with
+// a zero character does not fit either: the field would end it there and lose the rest.
+QString CheckTextFields(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set);

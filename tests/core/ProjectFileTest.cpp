@@ -125,7 +125,7 @@ struct TooLongCase {
     const char* message;
 };
 
-TEST_F(ProjectFile, TextTooLongFailsBeforeWritingAndLeavesTheOldFile) {
+TEST_F(ProjectFile, TextThatDoesNotFitFailsBeforeWritingAndLeavesTheOldFile) {
     const QString file = Path(QStringLiteral("keep.qlp"));
     WriteBytes(file, QByteArray("previous contents"));
     const QString tooLong = TextOfLength(512);
@@ -145,6 +145,8 @@ TEST_F(ProjectFile, TextTooLongFailsBeforeWritingAndLeavesTheOldFile) {
             db.AddValue(tooLong, QStringLiteral("c"));
         else if (f == u"a")
             db.LangAuthor = tooLong;
+        else if (f == u"z")
+            db.GetValue(0, quint32(c.item))->TValue = QStringLiteral("cut").insert(1, QChar(0));
         else {
             pQMLangItem item = db.GetValue(0, quint32(c.item));
             (f == u"o" ? item->OValue : f == u"t" ? item->TValue : item->Comment) = tooLong;

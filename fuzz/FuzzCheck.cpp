@@ -1,0 +1,56 @@
+#include "FuzzCheck.h"
+
+#include "files/LoadLangProjectDB.h"
+#include "files/SaveLangProjectDB.h"
+#include "files/TextField.h"
+
+#include <QBuffer>
+
+#include <cstdio>
+#include <cstdlib>
+
+void FuzzFail(const char* What, const char* File, int Line) {
+    std::fprintf(stderr, "fuzz invariant broken: %s (%s:%d)\n", What, File, Line);
+    std::abort();
+}
+
+bool SameProject(const TQMLangProjectDB& A, const TQMLangProjectDB& B) {
+    if (A.LangAuthor != B.LangAuthor || A.LangName != B.LangName || A.LangComment != B.LangComment ||
+        A.LangCode != B.LangCode || !(A.LangVersion == B.LangVersion) || A.LangType != B.LangType ||
+        A.GroupCount() != B.GroupCount() || A.ValueCount() != B.ValueCount())
+        return false;
+    for (int g = 0; g < A.GroupCount(); ++g) {
+        const pQMLangGroup ga = A.GetValue(quint32(g));
+        const pQMLangGroup gb = B.GetValue(quint32(g));
+        if (ga->GroupName != gb->GroupName || ga->Items.size() != gb->Items.size())
+            return false;
+        for (std::size_t v = 0; v < ga->Items.size(); ++v) {
+            const TQMLangItem& a = *ga->Items[v];
+            const TQMLangItem& b = *gb->Items[v];
+            if (a.OValueCRC != b.OValueCRC || a.OwnerCRC != b.OwnerCRC || a.OValue != b.OValue ||
+                a.TValue != b.TValue || a.IsTranslated != b.IsTranslated || a.Flags != b.Flags ||
+                a.Comment != b.Comment)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Saveable(const TQMLangProjectDB& DB) {
+    return CheckTextFields(DB, TQMTextFieldSet::ProjectFile).isEmpty();
+}
+
+void CheckSaveLoadRoundTrip(const TQMLangProjectDB& DB) {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    QM_FUZZ_CHECK(TQMLangProjectWriter().SaveProjectDB(out, DB, error));
+    QM_FUZZ_CHECK(out.data().size() == 3089 + 1028 * qsizetype(DB.GroupCount()) + 3084 * qsizetype(DB.ValueCount()));
+    QBuffer in(&out.buffer());
+    in.open(QIODevice::ReadOnly);
+    TQMLangProjectDB again;
+    const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(in, again);
+    QM_FUZZ_CHECK(bool(result));
+    // Texts that hold a zero code unit end at it in a text field; nothing else may change.
+    QM_FUZZ_CHECK(SameProject(DB, again));
+}
