@@ -7,6 +7,9 @@
 
 QFont QMDialogFont() {
     QFont font(QStringLiteral("Tahoma"));
+    // Where Tahoma is not installed, a condensed face comes closest to its width; a wider one
+    // pushes the longer texts past the fixed sizes of the controls.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     font.setPixelSize(11);
     return font;
 }
@@ -22,7 +25,7 @@ TQMDialog::TQMDialog(QWidget* Owner, const QString& Caption, int ClientWidth, in
 }
 
 bool TQMDialog::FormKeyDown(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    if (Event->key() == Qt::Key_Escape) {
         reject();
         return true;
     }

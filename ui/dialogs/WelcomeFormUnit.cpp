@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 TWelcomeForm::TWelcomeForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Welcome"), 474, 275) {
     Memo = new QPlainTextEdit(this);
@@ -14,6 +15,8 @@ TWelcomeForm::TWelcomeForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("We
     QPalette palette = Memo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     Memo->setPalette(palette);
+    // A narrow margin, as in a plain edit control: the longest line just fits the memo's width.
+    Memo->document()->setDocumentMargin(2);
     Memo->setPlainText(WelcomeLines().join(u'\n'));
 
     ShowWelcomeBox = new QCheckBox(QStringLiteral("Dont't show this dialog at startup"), this);
