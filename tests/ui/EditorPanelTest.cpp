@@ -1,0 +1,309 @@
+// The translation editor panel: conversions, loading the focused string, typing, the buttons,
+// navigation and the layout of the two editors.
+#include "ui/controls/QMCustomizeBevel.h"
+#include "ui/main/DBViewModel.h"
+#include "ui/main/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "tests/ui/UiTestUtil.h"
+
+namespace {
+
+struct TQMConversion {
+    const char16_t* Shown;
+    const char16_t* Stored;
+};
+
+void PrintTo(const TQMConversion& Case, std::ostream* Out) {
+    *Out << '"' << QString::fromUtf16(Case.Shown).toStdString() << "\" -> stored";
+}
+
+class EditTextToDBTextTest : public ::testing::TestWithParam<TQMConversion> {};
+
+TEST_P(EditTextToDBTextTest, ConvertsShownTextToStoredText) {
+    EXPECT_EQ(TMainform::EditTextToDBText(QString::fromUtf16(GetParam().Shown)), QString::fromUtf16(GetParam().Stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, EditTextToDBTextTest,
+    ::testing::Values(TQMConversion{u"one#PARAtwo", u"one\rtwo"}, TQMConversion{u"one #PARA two", u"one\rtwo"},
+                      TQMConversion{u"one #para two", u"one\rtwo"}, TQMConversion{u"one#Para two", u"one\rtwo"},
+                      TQMConversion{u"one #pArA", u"one\r"}, TQMConversion{u"#PARA", u"\r"},
+                      // At most one space on each side goes with the marker.
+                      TQMConversion{u"one  #PARA  two", u"one \r two"}, TQMConversion{u"x #PARA #PARA y", u"x\r\ry"},
+                      // Line ends of any kind are dropped before the markers are read.
+                      TQMConversion{u"a\r\nb", u"ab"}, TQMConversion{u"a\nb #PARA c", u"ab\rc"},
+                      TQMConversion{u"#PA\nRA", u"\r"}, TQMConversion{u"", u""},
+                      TQMConversion{u"100% & \"quoted\"", u"100% & \"quoted\""}));
+
+TEST(DBTextToEditTextTest, ShowsEveryBreakAsMarkerAndKeepsLineFeeds) {
+    EXPECT_EQ(TMainform::DBTextToEditText(QStringLiteral("one\rtwo")), QStringLiteral("one #PARA two"));
+    EXPECT_EQ(TMainform::DBTextToEditText(QStringLiteral("\r\r")), QStringLiteral(" #PARA  #PARA "));
+    EXPECT_EQ(TMainform::DBTextToEditText(QStringLiteral("a\nb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(TMainform::DBTextToEditText(QString()), QString());
+}
+
+TEST(DBTextToEditTextTest, TextsWithoutLineFeedsAndMarkersSurviveTheRoundTrip) {
+    for (const QString& stored : {QStringLiteral("one\rtwo"), QStringLiteral(" lead\r\rtrail "), QStringLiteral("\r"),
+                                  QStringLiteral("  two  spaces  "), QStringLiteral("#PAR\rA"), QString()})
+        EXPECT_EQ(TMainform::EditTextToDBText(TMainform::DBTextToEditText(stored)), stored) << stored.toStdString();
+}
+
+} // namespace
+
+class EditorPanelTest : public TQMMainformTest {
+protected:
+    void SetUp() override {
+        TQMMainformTest::SetUp();
+        LoadSampleProject();
+    }
+    pQMLangItem Item(int Group, int Index) { return FForm->DB().GetValue(quint32(Group), quint32(Index)); }
+    std::vector<QWidget*> ItemOnlyControls() const {
+        return {FForm->DefaultEdit, FForm->TranslationEdit, FForm->IsTranslatedCheckbox,
+                FForm->DeleteTranslationButton};
+    }
+    std::vector<QWidget*> StepControls() const {
+        return {FForm->PreviousStringButton, FForm->NextStringButton, FForm->ContinueButton};
+    }
+};
+
+TEST_F(EditorPanelTest, FocusingAStringLoadsItWithoutMarkingAnything) {
+    Item(0, 1)->TValue = QStringLiteral("Alles\rspeichern");
+    FocusNode(0, 1);
+    EXPECT_EQ(FForm->DefaultEdit->toPlainText(), QStringLiteral("Save #PARA all"));
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Alles #PARA speichern"));
+    EXPECT_FALSE(FForm->IsTranslatedCheckbox->isChecked());
+    for (QWidget* control : ItemOnlyControls())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(FForm->DefaultEdit->isReadOnly());
+    EXPECT_FALSE(FForm->TranslationEdit->isReadOnly());
+
+    FocusNode(0, 0);
+    EXPECT_TRUE(FForm->IsTranslatedCheckbox->isChecked());
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Öffnen"));
+
+    EXPECT_FALSE(FForm->Modified());
+    EXPECT_EQ(FForm->StatusPanels[1]->text(), QString());
+    EXPECT_EQ(Item(0, 1)->TValue, QStringLiteral("Alles\rspeichern")) << "loading wrote nothing back";
+    EXPECT_TRUE(Item(0, 0)->IsTranslated);
+    EXPECT_TRUE(Item(0, 1)->Flags.testFlag(lfDontTranslate));
+    EXPECT_EQ(FForm->UpdateCount(), 0);
+}
+
+TEST_F(EditorPanelTest, FocusingAGroupEmptiesAndDisablesTheEditorsOnly) {
+    FocusNode(0, 0);
+    FocusNode(1);
+    EXPECT_EQ(FForm->DefaultEdit->toPlainText(), QString());
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QString());
+    EXPECT_FALSE(FForm->IsTranslatedCheckbox->isChecked());
+    for (QWidget* control : ItemOnlyControls())
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    for (QWidget* control : StepControls())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(FForm->HistoryButton->isHidden());
+    EXPECT_TRUE(Item(0, 0)->IsTranslated) << "unticking while loading changes nothing";
+    EXPECT_FALSE(FForm->Modified());
+}
+
+TEST_F(EditorPanelTest, TypingStoresTheTranslationAndMarksTheProject) {
+    FocusNode(2, 0);
+    TypeIntoTranslation(QStringLiteral(" #para x"));
+    EXPECT_EQ(Item(2, 0)->TValue, QStringLiteral("Brush\rx"));
+    EXPECT_EQ(Node(2, 0).siblingAtColumn(3).data().toString(), QStringLiteral("Brush #PARA x"));
+    EXPECT_TRUE(FForm->Modified());
+    EXPECT_EQ(FForm->StatusPanels[1]->text(), QStringLiteral("Modified"));
+    EXPECT_FALSE(Item(2, 0)->IsTranslated) << "typing leaves the completion mark alone";
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Brush #para x"));
+}
+
+TEST_F(EditorPanelTest, EnterNeverBreaksALineAndTheFirstKeystrokeDropsStoredLineFeeds) {
+    Item(2, 1)->TValue = QStringLiteral("Pen\nnib");
+    FocusNode(2, 1);
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Pen\nnib"));
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(FForm->TranslationEdit, key);
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Pen\nnib"));
+    EXPECT_FALSE(FForm->Modified());
+    TypeIntoTranslation(QStringLiteral("s"));
+    EXPECT_EQ(Item(2, 1)->TValue, QStringLiteral("Pennibs"));
+}
+
+TEST_F(EditorPanelTest, RevertAsksAndOnYesPutsTheNativeTextBack) {
+    FocusNode(0, 0);
+    FPrompts.ExpectQuestion(TQMPrompts::TQMAnswer::No);
+    FForm->DeleteTranslationButton->click();
+    EXPECT_EQ(Item(0, 0)->TValue, QStringLiteral("Öffnen"));
+    EXPECT_FALSE(FForm->Modified());
+    ASSERT_EQ(FPrompts.Asked.size(), 1u);
+    EXPECT_EQ(FPrompts.Asked[0].Text, QStringLiteral("Do you want to revert the translation to the default?"));
+    EXPECT_EQ(FPrompts.Asked[0].Buttons, TQMPrompts::TQMButtons::YesNo);
+
+    FPrompts.ExpectQuestion(TQMPrompts::TQMAnswer::Yes);
+    FForm->MenuDeleteTranslation->trigger();
+    EXPECT_EQ(Item(0, 0)->TValue, QStringLiteral("Open"));
+    EXPECT_EQ(FForm->TranslationEdit->toPlainText(), QStringLiteral("Open"));
+    EXPECT_TRUE(Item(0, 0)->IsTranslated);
+    EXPECT_TRUE(FForm->Modified());
+
+    // Asked again although the translation already is the native text.
+    FPrompts.ExpectQuestion(TQMPrompts::TQMAnswer::Yes);
+    FForm->DeleteTranslationToolButton->trigger();
+    EXPECT_TRUE(FPrompts.AllAnswered());
+}
+
+TEST_F(EditorPanelTest, RevertWithAGroupFocusedOrWithoutProjectAsksNothing) {
+    FocusNode(1);
+    FForm->DeleteTranslationToolButton->trigger();
+    FForm->DB().ClearDB();
+    FForm->UpdateDBView();
+    FForm->DeleteTranslationToolButton->trigger();
+    EXPECT_TRUE(FPrompts.Asked.empty());
+}
+
+TEST_F(EditorPanelTest, CompletionBoxSetsTheMarkAndRemovesTheNewFlag) {
+    FocusNode(1, 1); // all three flags, not complete
+    FForm->IsTranslatedCheckbox->click();
+    EXPECT_TRUE(Item(1, 1)->IsTranslated);
+    EXPECT_EQ(Item(1, 1)->Flags, lfDontTranslate | lfProVersion);
+    EXPECT_TRUE(FForm->Modified());
+    EXPECT_EQ(Node(1, 1).data(TQMDBViewModel::GradientRole).toList().size(), 4) << "the green gradient is gone";
+
+    Item(1, 1)->Flags |= lfNewValue;
+    FForm->IsTranslatedCheckbox->click();
+    EXPECT_FALSE(Item(1, 1)->IsTranslated);
+    EXPECT_FALSE(Item(1, 1)->Flags.testFlag(lfNewValue)) << "unticking removes it too";
+}
+
+TEST_F(EditorPanelTest, PreviousAndNextWalkEveryNodeInOrderWithoutWrapping) {
+    FForm->DBView->collapseAll();
+    const std::vector<QModelIndex> order = {Node(0),    Node(0, 0), Node(0, 1), Node(0, 2), Node(1),
+                                            Node(1, 0), Node(1, 1), Node(2),    Node(2, 0), Node(2, 1)};
+    ASSERT_EQ(CurrentNode(), order.front());
+    FForm->PreviousStringButton->click();
+    EXPECT_EQ(CurrentNode(), order.front()) << "nothing before the first group";
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        FForm->NextStringButton->click();
+        EXPECT_EQ(CurrentNode(), order[i]) << "step " << i;
+    }
+    FForm->MenuNextString->trigger();
+    EXPECT_EQ(CurrentNode(), order.back()) << "nothing after the last string";
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        FForm->MenuPreviousString->trigger();
+        EXPECT_EQ(CurrentNode(), order[i]) << "back to " << i;
+    }
+    EXPECT_FALSE(FForm->Modified());
+}
+
+TEST_F(EditorPanelTest, StepsIntoACollapsedGroupOpenIt) {
+    FocusNode(0, 2);
+    FForm->DBView->collapseAll();
+    FForm->NextStringButton->click();
+    FForm->NextStringButton->click();
+    EXPECT_EQ(CurrentNode(), Node(1, 0));
+    EXPECT_TRUE(FForm->DBView->isExpanded(Node(1)));
+    EXPECT_EQ(FForm->DefaultEdit->toPlainText(), QStringLiteral("Misc text"));
+}
+
+TEST_F(EditorPanelTest, WithoutAFocusedNodeStepsDoNothing) {
+    FForm->DBView->setCurrentIndex(QModelIndex());
+    FForm->NextStringButton->click();
+    FForm->PreviousStringButton->click();
+    EXPECT_FALSE(CurrentNode().isValid());
+}
+
+TEST_F(EditorPanelTest, ContinueCompletesTheStringAndStepsOn) {
+    FocusNode(1, 0); // new, not complete
+    FForm->ContinueButton->click();
+    EXPECT_TRUE(Item(1, 0)->IsTranslated);
+    EXPECT_FALSE(Item(1, 0)->Flags.testFlag(lfNewValue));
+    EXPECT_TRUE(FForm->Modified());
+    EXPECT_EQ(CurrentNode(), Node(1, 1));
+
+    FForm->ContinueButton->click(); // the last string of its group: on to the next group
+    EXPECT_EQ(CurrentNode(), Node(2));
+    FForm->ContinueButton->click(); // a group: only the step
+    EXPECT_EQ(CurrentNode(), Node(2, 0));
+    EXPECT_FALSE(Item(2, 0)->IsTranslated);
+}
+
+TEST_F(EditorPanelTest, ContinueOnTheLastStringCompletesItAndStays) {
+    FocusNode(2, 1);
+    FForm->ContinueButton->click();
+    EXPECT_TRUE(Item(2, 1)->IsTranslated);
+    EXPECT_EQ(CurrentNode(), Node(2, 1));
+    EXPECT_TRUE(FForm->IsTranslatedCheckbox->isChecked()) << "the box shows the mark just given";
+}
+
+TEST_F(EditorPanelTest, MarkAllCompletedMarksEveryStringAndRefocusesTheFirstGroup) {
+    FForm->DBView->expandAll();
+    FocusNode(1, 1);
+    FForm->MenuMarkAllAsCompleted->trigger();
+    for (int g = 0; g < FForm->DB().GroupCount(); ++g)
+        for (const pQMLangItem item : FForm->DB().GetValue(quint32(g))->Items) {
+            EXPECT_TRUE(item->IsTranslated);
+            EXPECT_FALSE(item->Flags.testFlag(lfNewValue));
+        }
+    EXPECT_EQ(Item(1, 1)->Flags, lfDontTranslate | lfProVersion) << "other flags stay";
+    EXPECT_TRUE(FForm->Modified());
+    EXPECT_EQ(CurrentNode(), Node(0));
+    EXPECT_FALSE(FForm->TranslationEdit->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    FForm->SetModified(false);
+    FForm->MenuMarkAllAsCompletedClick();
+    EXPECT_TRUE(FForm->Modified()) << "marked modified even when nothing changed";
+}
+
+TEST(WaitCursorTest, RestoresTheCursorWhenTheWorkFails) {
+    try {
+        const TQMWaitCursor wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("failure");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct TQMArrangement {
+    int PanelWidth;
+    int DefaultEditWidth;
+    int TitleBarLeft;
+    int TranslationEditLeft;
+};
+
+void PrintTo(const TQMArrangement& Case, std::ostream* Out) {
+    *Out << "panel width " << Case.PanelWidth;
+}
+
+class ArrangeEditorsTest : public TQMMainformTest, public ::testing::WithParamInterface<TQMArrangement> {};
+
+TEST_P(ArrangeEditorsTest, GivesBothEditorsHalfOfThePanel) {
+    const TQMArrangement& expected = GetParam();
+    FForm->show();
+    FForm->resize(expected.PanelWidth, FForm->height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FForm->EditorPanel->width(), expected.PanelWidth);
+    EXPECT_EQ(FForm->DefaultEdit->geometry(), QRect(19, 44, expected.DefaultEditWidth, 136));
+    EXPECT_EQ(FForm->DefaultEditTitleBar->geometry(), QRect(2, 44, 15, 136));
+    EXPECT_EQ(FForm->TranslationEditTitleBar->geometry(), QRect(expected.TitleBarLeft, 44, 15, 136));
+    EXPECT_EQ(FForm->TranslationEdit->geometry(),
+              QRect(expected.TranslationEditLeft, 44, expected.DefaultEditWidth, 136));
+    EXPECT_EQ(FForm->StatusBar->geometry(), QRect(0, 181, expected.PanelWidth, 19));
+    FForm->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ArrangeEditorsTest,
+                         ::testing::Values(TQMArrangement{842, 400, 423, 440}, TQMArrangement{843, 400, 423, 440},
+                                           TQMArrangement{1000, 479, 502, 519}));

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/main/Prompts.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers the main window's prompts from a script and records what was asked. A prompt the
+// script did not expect fails the test; so does an expected prompt that never came.
+class TQMFakePrompts : public TQMPrompts {
+public:
+    enum class TQMKind { File, Question, Error, Information, Input, Dialog };
+
+    struct TQMAsked {
+        TQMKind Kind;
+        QString Text;   // message text, dialog title or input label
+        QString Preset; // file dialogs: the file name offered after the preset was cut
+        TQMButtons Buttons = TQMButtons::YesNo;
+    };
+
+    ~TQMFakePrompts() override;
+
+    void ExpectFile(bool Ok, const QString& FileName = {});
+    void ExpectQuestion(TQMAnswer Answer);
+    void ExpectError();
+    void ExpectInformation();
+    void ExpectInput(bool Ok, const QString& Text = {});
+    // Script runs on the dialog before its result is returned.
+    void ExpectDialog(int Result, std::function<void(QDialog&)> Script = {});
+
+    bool AllAnswered() const { return FQueue.empty(); }
+    std::vector<TQMAsked> Asked;
+
+    bool ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) override;
+    TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) override;
+    void ShowError(QWidget* Parent, const QString& Text) override;
+    void ShowInformation(QWidget* Parent, const QString& Text) override;
+    bool InputText(QWidget* Parent, const QString& Title, const QString& Label, QString& Value) override;
+    int RunDialog(QDialog& Dialog) override;
+
+private:
+    struct TQMExpected {
+        TQMKind Kind;
+        TQMAnswer Answer = TQMAnswer::Cancel;
+        bool Ok = false;
+        QString Text;
+        int Result = 0;
+        std::function<void(QDialog&)> Script;
+    };
+    // The next scripted answer if it is of the given kind; nullptr (and a failure) otherwise.
+    const TQMExpected* Take(TQMKind Kind, const QString& What);
+
+    std::deque<TQMExpected> FQueue;
+    TQMExpected FCurrent;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/LangProjectDB.h"
+#include "ui/main/MainformUnit.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "tests/ui/FakePrompts.h"
+
+// Removes every stored setting of the editor.
+void ClearEditorSettings();
+
+// Fills a database with the small project the window tests share:
+//   group "Menu":  0 "Open"          text, translated as "Öffnen", complete
+//                  1 "Save<CR>all"   preset, lfDontTranslate, comment "short"
+//                  2 "Open"          control, lfProVersion (same native text as item 0)
+//   group "":      3 "Misc text"     owner hash 1, lfNewValue
+//                  4 "All three"     all three flags
+//   group "Tools": 5 "Brush", 6 "Pen"
+void FillSampleProject(TQMLangProjectDB& DB);
+
+// A main window with scripted prompts, fresh settings and a temporary folder for files.
+class TQMMainformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes DB as a project file and opens it the way the Open command does: the reader fills
+    // the window's database, then the tree is emptied and rebuilt.
+    void LoadProject(const TQMLangProjectDB& DB);
+    void LoadSampleProject();
+
+    // Focuses the node of item Item of group Group (or the group itself with Item -1).
+    void FocusNode(int Group, int Item = -1);
+    QModelIndex Node(int Group, int Item = -1) const;
+    QModelIndex CurrentNode() const;
+    // Types Text into the translation editor at its end, key by key.
+    void TypeIntoTranslation(const QString& Text);
+
+    QTemporaryDir FDir;
+    TQMFakePrompts FPrompts;
+    std::unique_ptr<TMainform> FForm;
+};

@@ -1,0 +1,163 @@
+// The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
+#include "ui/main/DBViewModel.h"
+#include "ui/main/MainformUnit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextEdit>
+#include <QToolButton>
+
+void TMainform::UpdateDBView() {
+    if (FDB->ValueCount() >= 1) {
+        EnableEditor(true);
+        FDBValid = true;
+        DBViewModel->SetRootNodeCount(FDB->GroupCount());
+        FocusNode(DBViewModel->GroupNode(0));
+        DBView->setFocus();
+        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
+                                 QStringLiteral(" strings"));
+    } else {
+        FDBValid = false;
+        DBViewClear();
+        SetFileName(QString());
+        EnableEditor(false);
+        StatusPanels[0]->setText(QString());
+    }
+    // The File and Edit menus follow the project at once, so that their shortcuts do too.
+    MenuFileClick();
+    MenuEditClick();
+    DBView->viewport()->update();
+}
+
+void TMainform::DBViewClear() {
+    const bool hadFocus = DBView->currentIndex().isValid();
+    DBViewModel->Clear();
+    // The panel must not go on showing a string of the contents just removed.
+    if (hadFocus)
+        LoadFocusedNode(QModelIndex());
+}
+
+void TMainform::EnableEditor(bool Enable) {
+    DeleteTranslationButton->setEnabled(Enable);
+    PreviousStringButton->setEnabled(Enable);
+    NextStringButton->setEnabled(Enable);
+    IsTranslatedCheckbox->setEnabled(Enable);
+    DefaultEdit->setEnabled(Enable);
+    TranslationEdit->setEnabled(Enable);
+    ContinueButton->setEnabled(Enable);
+}
+
+pQMLangItem TMainform::GetNodeItem(const QModelIndex& Node) const {
+    if (!FDBValid)
+        return nullptr;
+    try {
+        return DBViewModel->ItemOf(Node);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+QModelIndex TMainform::FocusedNode() const {
+    const QModelIndex current = DBView->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+}
+
+pQMLangItem TMainform::FocusedItem() const {
+    return GetNodeItem(FocusedNode());
+}
+
+void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
+    if (!FDBValid)
+        return;
+    LoadFocusedNode(Node);
+}
+
+void TMainform::LoadFocusedNode(const QModelIndex& Node) {
+    ++FUpdateCount;
+    try {
+        const pQMLangItem item = GetNodeItem(Node);
+        if (item) {
+            DefaultEdit->setEnabled(true);
+            TranslationEdit->setEnabled(true);
+            IsTranslatedCheckbox->setEnabled(true);
+            DeleteTranslationButton->setEnabled(true);
+            DefaultEdit->setPlainText(DBTextToEditText(item->OValue));
+            TranslationEdit->setPlainText(DBTextToEditText(item->TValue));
+            IsTranslatedCheckbox->setChecked(item->IsTranslated);
+            UpdateHistory(true);
+        } else {
+            DefaultEdit->clear();
+            TranslationEdit->clear();
+            IsTranslatedCheckbox->setChecked(false);
+            DefaultEdit->setEnabled(false);
+            TranslationEdit->setEnabled(false);
+            IsTranslatedCheckbox->setEnabled(false);
+            DeleteTranslationButton->setEnabled(false);
+            UpdateHistory(false);
+        }
+    } catch (...) {
+        --FUpdateCount;
+        throw;
+    }
+    --FUpdateCount;
+}
+
+QModelIndex TMainform::NextNode(const QModelIndex& Node) const {
+    if (!Node.isValid())
+        return {};
+    const QModelIndex node = Node.siblingAtColumn(0);
+    if (TQMDBViewModel::IsGroupNode(node)) {
+        if (DBViewModel->rowCount(node) > 0)
+            return DBViewModel->index(0, 0, node);
+        return DBViewModel->GroupNode(node.row() + 1);
+    }
+    const QModelIndex group = node.parent();
+    if (node.row() + 1 < DBViewModel->rowCount(group))
+        return DBViewModel->index(node.row() + 1, 0, group);
+    return DBViewModel->GroupNode(group.row() + 1);
+}
+
+QModelIndex TMainform::PreviousNode(const QModelIndex& Node) const {
+    if (!Node.isValid())
+        return {};
+    const QModelIndex node = Node.siblingAtColumn(0);
+    if (TQMDBViewModel::IsItemNode(node)) {
+        if (node.row() > 0)
+            return DBViewModel->index(node.row() - 1, 0, node.parent());
+        return node.parent();
+    }
+    if (node.row() == 0)
+        return {};
+    const QModelIndex previousGroup = DBViewModel->GroupNode(node.row() - 1);
+    const int count = DBViewModel->rowCount(previousGroup);
+    return count > 0 ? DBViewModel->index(count - 1, 0, previousGroup) : previousGroup;
+}
+
+void TMainform::FocusNode(const QModelIndex& Node) {
+    if (!Node.isValid())
+        return;
+    if (TQMDBViewModel::IsItemNode(Node) && !DBView->isExpanded(Node.parent()))
+        DBView->expand(Node.parent());
+    DBView->selectionModel()->setCurrentIndex(Node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBView->scrollTo(Node);
+}
+
+void TMainform::RepaintFocusedNode() {
+    DBViewModel->NodeChanged(FocusedNode());
+}
+
+void TMainform::DBViewToolButtonClick() {
+    if (!FDBValid)
+        return;
+    try {
+        if (DBViewToolButton->data().toInt() == 0) {
+            DBView->expandAll();
+            DBViewToolButton->setData(1);
+        } else {
+            DBView->collapseAll();
+            DBViewToolButton->setData(0);
+        }
+    } catch (...) {
+        ShowErrorMessage();
+    }
+}

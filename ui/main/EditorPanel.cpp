@@ -1,0 +1,190 @@
+// The translation editor panel: paragraph-marker conversions, the editors' change events, the
+// panel's buttons and check box, and the painting of its title bars.
+#include "ui/controls/QMCustomizeBevel.h"
+#include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMGradient.h"
+#include "ui/main/DBViewModel.h"
+#include "ui/main/MainformUnit.h"
+#include "ui/main/Prompts.h"
+#include "ui/main/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextEdit>
+
+namespace {
+
+const QString kParaMarker = QStringLiteral(" #PARA ");
+
+} // namespace
+
+QString TMainform::DBTextToEditText(const QString& Text) {
+    QString result = Text;
+    result.replace(QChar(u'\r'), kParaMarker);
+    return result;
+}
+
+QString TMainform::EditTextToDBText(const QString& Text) {
+    QString result = Text;
+    result.remove(QChar(u'\r'));
+    result.remove(QChar(u'\n'));
+    // Longest forms first, so that at most one space on each side goes with the marker.
+    result.replace(QStringLiteral(" #PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
+    result.replace(QStringLiteral(" #PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
+    return result;
+}
+
+void TMainform::TranslationEditChange() {
+    if (FUpdateCount == 0) {
+        if (const pQMLangItem item = FocusedItem()) {
+            item->TValue = EditTextToDBText(TranslationEdit->toPlainText());
+            RepaintFocusedNode();
+            SetModified(true);
+        }
+    }
+    HighlightKeywords(*TranslationEdit);
+}
+
+void TMainform::DefaultEditChange() {
+    HighlightKeywords(*DefaultEdit);
+}
+
+void TMainform::IsTranslatedCheckboxClick() {
+    RunCommand([this] {
+        if (FUpdateCount != 0)
+            return;
+        if (const pQMLangItem item = FocusedItem()) {
+            item->IsTranslated = IsTranslatedCheckbox->isChecked();
+            item->Flags.setFlag(lfNewValue, false);
+            RepaintFocusedNode();
+            SetModified(true);
+        }
+    });
+}
+
+void TMainform::DeleteTranslationButtonClick() {
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        const pQMLangItem item = FocusedItem();
+        if (!item)
+            return;
+        if (FPrompts->Ask(this, QStringLiteral("Do you want to revert the translation to the default?"),
+                          TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
+            return;
+        // The editor's change event stores the text, repaints the node and marks the project.
+        TranslationEdit->setPlainText(DBTextToEditText(item->OValue));
+    });
+}
+
+void TMainform::MenuDeleteTranslationClick() {
+    DeleteTranslationButtonClick();
+}
+
+void TMainform::DeleteTranslationToolButtonClick() {
+    MenuDeleteTranslationClick();
+}
+
+void TMainform::PreviousStringButtonClick() {
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        FocusNode(PreviousNode(FocusedNode()));
+    });
+}
+
+void TMainform::NextStringButtonClick() {
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        FocusNode(NextNode(FocusedNode()));
+    });
+}
+
+void TMainform::MenuPreviousStringClick() {
+    PreviousStringButtonClick();
+}
+
+void TMainform::MenuNextStringClick() {
+    NextStringButtonClick();
+}
+
+void TMainform::ContinueButtonClick() {
+    RunCommand([this] {
+        const pQMLangItem item = FUpdateCount == 0 ? FocusedItem() : nullptr;
+        if (item) {
+            item->IsTranslated = true;
+            item->Flags.setFlag(lfNewValue, false);
+            RepaintFocusedNode();
+            SetModified(true);
+        }
+        if (!FDBValid)
+            return;
+        const QModelIndex next = NextNode(FocusedNode());
+        if (next.isValid()) {
+            FocusNode(next);
+        } else if (item) {
+            // The last string stays focused: its box must show the mark just given.
+            ++FUpdateCount;
+            IsTranslatedCheckbox->setChecked(item->IsTranslated);
+            --FUpdateCount;
+        }
+    });
+}
+
+void TMainform::MenuMarkAllAsCompletedClick() {
+    if (FUpdateCount != 0)
+        return;
+    RunCommand([this] {
+        {
+            const TQMWaitCursor wait;
+            for (int g = 0; g < FDB->GroupCount(); ++g) {
+                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items) {
+                    item->IsTranslated = true;
+                    item->Flags.setFlag(lfNewValue, false);
+                }
+            }
+        }
+        SetModified(true);
+        UpdateDBView();
+    });
+}
+
+void TMainform::EditorTitleBarCustomDraw(QPainter& Canvas) {
+    PaintTitlePanel(Canvas, EditorTitleBar->width(), EditorTitleBar->height(), EditorTitleBar->font(),
+                    EditorTitleBar->Caption());
+}
+
+void TMainform::DefaultEditTitleBarCustomDraw(QPainter& Canvas) {
+    PaintVerticalTitle(Canvas, *DefaultEditTitleBar, QStringLiteral("Native Text"), 80);
+}
+
+void TMainform::TranslationEditTitleBarCustomDraw(QPainter& Canvas) {
+    PaintVerticalTitle(Canvas, *TranslationEditTitleBar, QStringLiteral("Translated Text"), 100);
+}
+
+void TMainform::PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y) {
+    DrawHorizontalGradient(Canvas, QRect(0, 0, Bar.width(), Bar.height()), kTitleTopColor, kTitleBottomColor);
+    QFont font = Bar.font();
+    MakeVerticalFont(font);
+    Canvas.save();
+    Canvas.setFont(font);
+    Canvas.setPen(Qt::black);
+    // The text's top-left corner sits at (-1, Y) and the text runs upwards from there, reading
+    // from bottom to top.
+    Canvas.translate(-1, Y);
+    Canvas.rotate(-90);
+    Canvas.drawText(0, QFontMetrics(font).ascent(), Caption);
+    Canvas.restore();
+}
+
+void TMainform::MakeVerticalFont(QFont& Font) {
+    // Only the style belongs to the font here; the painter turns the text by 90 degrees.
+    Font.setBold(true);
+    Font.setItalic(false);
+    Font.setUnderline(false);
+    Font.setStrikeOut(false);
+}

@@ -1,0 +1,319 @@
+// The designed controls of the main window: menus, tool bar, tree and editor panel.
+#include "ui/controls/QMCustomizeBevel.h"
+#include "ui/controls/QMCustomizePanel.h"
+#include "ui/main/DBViewModel.h"
+#include "ui/main/MainformImages.h"
+#include "ui/main/MainformUnit.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    // Where Tahoma is missing, a sans serif of similar width keeps the designed captions whole.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+    font.setPixelSize(11);
+    return font;
+}
+
+// Column widths of the tree, in column order.
+constexpr int kColumnWidths[TQMDBViewModel::kColumnCount] = {150, 60, 220, 220, 160};
+
+} // namespace
+
+void TMainform::CreateControls() {
+    setObjectName(QStringLiteral("Mainform"));
+    setWindowTitle(QStringLiteral("Quillmark Language Editor"));
+    setFont(WindowFont());
+    // The main window offers no menu for hiding its tool bar.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    CreateMenus();
+    CreateToolbar();
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+    CreateDBView();
+    CreateEditorPanel();
+    layout->addWidget(DBView, 1);
+    layout->addWidget(EditorPanel);
+
+    HistoryPopup = new QMenu(this);
+    HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
+}
+
+void TMainform::CreateMenus() {
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+    const auto menu = [this](const QString& Name, const QString& Caption) {
+        QMenu* result = MainMenu->addMenu(Caption);
+        result->setObjectName(Name);
+        return result;
+    };
+    const auto item = [this](QMenu* Menu, const QString& Name, const QString& Caption, const QKeySequence& Key,
+                             void (TMainform::*Handler)()) {
+        QAction* action = Menu->addAction(Caption);
+        action->setObjectName(Name);
+        action->setShortcut(Key);
+        connect(action, &QAction::triggered, this, Handler);
+        return action;
+    };
+    const auto separator = [](QMenu* Menu, const QString& Name) { Menu->addSeparator()->setObjectName(Name); };
+
+    MenuFile = menu(QStringLiteral("MenuFile"), QStringLiteral("File"));
+    connect(MenuFile, &QMenu::aboutToShow, this, &TMainform::MenuFileClick);
+    MenuOpen = item(MenuFile, QStringLiteral("MenuOpen"), QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                    &TMainform::MenuOpenClick);
+    separator(MenuFile, QStringLiteral("MenuSeperator1"));
+    MenuSave = item(MenuFile, QStringLiteral("MenuSave"), QStringLiteral("Save..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                    &TMainform::MenuSaveClick);
+    MenuSaveAs = item(MenuFile, QStringLiteral("MenuSaveAs"), QStringLiteral("Save As..."),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TMainform::MenuSaveAsClick);
+    MenuExport = item(MenuFile, QStringLiteral("MenuExport"), QStringLiteral("Export as LNG..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_E), &TMainform::MenuExportClick);
+    MenuExportToCSV = item(MenuFile, QStringLiteral("MenuExportToCSV"), QStringLiteral("Export to CSV..."),
+                           QKeySequence(), &TMainform::MenuExportToCSVClick);
+    separator(MenuFile, QStringLiteral("MenuSeperator2"));
+    MenuStatistic = item(MenuFile, QStringLiteral("MenuStatistic"), QStringLiteral("Statistic..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_I), &TMainform::MenuStatisticClick);
+    MenuProperties = item(MenuFile, QStringLiteral("MenuProperties"), QStringLiteral("Properties..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_P), &TMainform::MenuPropertiesClick);
+    separator(MenuFile, QStringLiteral("MenuSeperator3"));
+    MenuMerge = item(MenuFile, QStringLiteral("MenuMerge"), QStringLiteral("Merge..."), QKeySequence(),
+                     &TMainform::MenuMergeClick);
+    separator(MenuFile, QStringLiteral("MenuSeperator4"));
+    MenuExit = item(MenuFile, QStringLiteral("MenuExit"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                    &TMainform::MenuExitClick);
+
+    MenuEdit = menu(QStringLiteral("MenuEdit"), QStringLiteral("Edit"));
+    connect(MenuEdit, &QMenu::aboutToShow, this, &TMainform::MenuEditClick);
+    MenuDeleteTranslation =
+        item(MenuEdit, QStringLiteral("MenuDeleteTranslation"), QStringLiteral("Revert Translation"),
+             QKeySequence(Qt::CTRL | Qt::Key_R), &TMainform::MenuDeleteTranslationClick);
+    separator(MenuEdit, QStringLiteral("MenuSeperator9"));
+    MenuPreviousString = item(MenuEdit, QStringLiteral("MenuPreviousString"), QStringLiteral("Previous String"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Comma), &TMainform::MenuPreviousStringClick);
+    MenuNextString = item(MenuEdit, QStringLiteral("MenuNextString"), QStringLiteral("Next String"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Period), &TMainform::MenuNextStringClick);
+    separator(MenuEdit, QStringLiteral("MenuSeperator5"));
+    MenuMarkAllAsCompleted =
+        item(MenuEdit, QStringLiteral("MenuMarkAllAsCompleted"), QStringLiteral("Mark All Completed"), QKeySequence(),
+             &TMainform::MenuMarkAllAsCompletedClick);
+    separator(MenuEdit, QStringLiteral("N1"));
+    MenuCut = item(MenuEdit, QStringLiteral("MenuCut"), QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                   &TMainform::MenuCutClick);
+    MenuCopy = item(MenuEdit, QStringLiteral("MenuCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                    &TMainform::MenuCopyClick);
+    MenuPaste = item(MenuEdit, QStringLiteral("MenuPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                     &TMainform::MenuPasteClick);
+    separator(MenuEdit, QStringLiteral("MenuSeperator6"));
+    MenuFind = item(MenuEdit, QStringLiteral("MenuFind"), QStringLiteral("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                    &TMainform::MenuFindClick);
+    MenuGoTo = item(MenuEdit, QStringLiteral("MenuGoTo"), QStringLiteral("Go To..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_G), &TMainform::MenuGoToClick);
+    separator(MenuEdit, QStringLiteral("MenuSeperator7"));
+    MenuPreferences = item(MenuEdit, QStringLiteral("MenuPreferences"), QStringLiteral("Preferences..."),
+                           QKeySequence(), &TMainform::MenuPreferencesClick);
+
+    MenuInfo = menu(QStringLiteral("MenuInfo"), QStringLiteral("Info"));
+    MenuWelcome = item(MenuInfo, QStringLiteral("MenuWelcome"), QStringLiteral("Welcome..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_W), &TMainform::MenuWelcomeClick);
+    separator(MenuInfo, QStringLiteral("MenuSeperator8"));
+    MenuAbout = item(MenuInfo, QStringLiteral("MenuAbout"), QStringLiteral("About..."), QKeySequence(),
+                     &TMainform::MenuAboutClick);
+}
+
+void TMainform::CreateToolbar() {
+    Toolbar = new QToolBar(this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    Toolbar->setFloatable(false);
+    Toolbar->setIconSize(QSize(16, 16));
+    Toolbar->setFixedHeight(29);
+    Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar->setContentsMargins(2, 0, 0, 0);
+    if (Toolbar->layout()) {
+        Toolbar->layout()->setSpacing(0);
+        Toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    }
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+
+    const auto button = [this](const QString& Name, const QString& Hint, int Image, void (TMainform::*Handler)()) {
+        QAction* action = Toolbar->addAction(ToolBarImage(Image), Hint);
+        action->setObjectName(Name);
+        action->setToolTip(Hint);
+        connect(action, &QAction::triggered, this, Handler);
+        if (QWidget* widget = Toolbar->widgetForAction(action))
+            widget->setFixedSize(23, 22);
+        return action;
+    };
+    const auto separator = [this](const QString& Name) {
+        QAction* action = Toolbar->addSeparator();
+        action->setObjectName(Name);
+        if (QWidget* widget = Toolbar->widgetForAction(action))
+            widget->setFixedWidth(8);
+    };
+
+    OpenToolButton =
+        button(QStringLiteral("OpenToolButton"), QStringLiteral("Open Project"), 0, &TMainform::OpenToolButtonClick);
+    SaveToolButton =
+        button(QStringLiteral("SaveToolButton"), QStringLiteral("Save Project"), 1, &TMainform::SaveToolButtonClick);
+    ExportToolButton = button(QStringLiteral("ExportToolButton"), QStringLiteral("Export Project"), 9,
+                              &TMainform::ExportToolButtonClick);
+    separator(QStringLiteral("ToolbarSeperator1"));
+    DeleteTranslationToolButton =
+        button(QStringLiteral("DeleteTranslationToolButton"), QStringLiteral("Revert Translation"), 2,
+               &TMainform::DeleteTranslationToolButtonClick);
+    CutToolButton =
+        button(QStringLiteral("CutToolButton"), QStringLiteral("Cut Text"), 3, &TMainform::CutToolButtonClick);
+    CopyToolButton =
+        button(QStringLiteral("CopyToolButton"), QStringLiteral("Copy Text"), 4, &TMainform::CopyToolButtonClick);
+    PasteToolButton =
+        button(QStringLiteral("PasteToolButton"), QStringLiteral("Paste Text"), 5, &TMainform::PasteToolButtonClick);
+    separator(QStringLiteral("ToolbarSeperator2"));
+    FindToolButton =
+        button(QStringLiteral("FindToolButton"), QStringLiteral("Find Text"), 6, &TMainform::FindToolButtonClick);
+    PropertiesToolButton = button(QStringLiteral("PropertiesToolButton"), QStringLiteral("Properties"), 7,
+                                  &TMainform::PropertiesToolButtonClick);
+    separator(QStringLiteral("ToolbarSeperator3"));
+    DBViewToolButton =
+        button(QStringLiteral("DBViewToolButton"), QStringLiteral("Toggle View"), 8, &TMainform::DBViewToolButtonClick);
+    DBViewToolButton->setData(0);
+}
+
+void TMainform::CreateDBView() {
+    DBView = new TQMDBView(centralWidget());
+    DBView->setObjectName(QStringLiteral("DBView"));
+    DBViewModel = new TQMDBViewModel(*FDB, FDBValid, FHighlightStrings, this);
+    DBViewModel->setObjectName(QStringLiteral("DBViewModel"));
+    DBViewModel->SetImages(DBViewFlagImage(0), DBViewFlagImage(1));
+    DBView->setModel(DBViewModel);
+    DBView->setFont(WindowFont());
+    DBView->header()->setFont(WindowFont());
+    for (int column = 0; column < TQMDBViewModel::kColumnCount; ++column)
+        DBView->header()->resizeSection(column, kColumnWidths[column]);
+    DBView->setMinimumHeight(0);
+    connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Current, const QModelIndex& Previous) {
+                // Clicking another cell of the focused row is no change of the focused node.
+                if (Current.siblingAtColumn(0) != Previous.siblingAtColumn(0))
+                    DBViewFocusChanged(Current);
+            });
+}
+
+void TMainform::CreateEditorPanel() {
+    EditorPanel = new QWidget(centralWidget());
+    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
+    EditorPanel->setFixedHeight(200);
+    EditorPanel->resize(842, 200);
+    EditorPanel->installEventFilter(this);
+
+    EditorTitleBar = new TQMCustomizePanel(EditorPanel);
+    EditorTitleBar->setObjectName(QStringLiteral("EditorTitleBar"));
+    EditorTitleBar->setGeometry(0, 0, 842, 18);
+    EditorTitleBar->SetCaption(QStringLiteral("Text Editor"));
+    QFont titleFont = WindowFont();
+    titleFont.setBold(true);
+    EditorTitleBar->setFont(titleFont);
+    EditorTitleBar->SetCustomDraw(true);
+    EditorTitleBar->SetOnCustomDraw([this](QPainter& Canvas) { EditorTitleBarCustomDraw(Canvas); });
+
+    const auto speedButton = [this](const QString& Name, const QString& Caption, TQMEditorGlyph Glyph,
+                                    const QRect& Place, void (TMainform::*Handler)()) {
+        auto* button = new QToolButton(EditorPanel);
+        button->setObjectName(Name);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        button->setText(Caption);
+        button->setIcon(EditorButtonGlyph(Glyph));
+        button->setIconSize(QSize(16, 16));
+        button->setGeometry(Place);
+        button->setEnabled(false);
+        connect(button, &QToolButton::clicked, this, Handler);
+        return button;
+    };
+    DeleteTranslationButton =
+        speedButton(QStringLiteral("DeleteTranslationButton"), QStringLiteral("Revert Translation"),
+                    TQMEditorGlyph::Revert, QRect(2, 20, 123, 22), &TMainform::DeleteTranslationButtonClick);
+    PreviousStringButton =
+        speedButton(QStringLiteral("PreviousStringButton"), QStringLiteral("Previous String"), TQMEditorGlyph::Previous,
+                    QRect(128, 20, 123, 22), &TMainform::PreviousStringButtonClick);
+    NextStringButton = speedButton(QStringLiteral("NextStringButton"), QStringLiteral("Next String"),
+                                   TQMEditorGlyph::Next, QRect(254, 20, 123, 22), &TMainform::NextStringButtonClick);
+
+    IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), EditorPanel);
+    IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
+    IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
+    IsTranslatedCheckbox->setEnabled(false);
+    // Like the designed check box, it reports every change of its state, the program's own
+    // included; FUpdateCount tells the two apart.
+    connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
+
+    ContinueButton = speedButton(QStringLiteral("ContinueButton"), QStringLiteral("Continue Translation"),
+                                 TQMEditorGlyph::Continue, QRect(530, 20, 123, 22), &TMainform::ContinueButtonClick);
+    HistoryButton = speedButton(QStringLiteral("HistoryButton"), QString(), TQMEditorGlyph::History,
+                                QRect(700, 20, 22, 22), &TMainform::HistoryButtonClick);
+    HistoryButton->setEnabled(true);
+    HistoryButton->hide();
+
+    const auto titleBevel = [this](const QString& Name, const QRect& Place, void (TMainform::*Paint)(QPainter&)) {
+        auto* bevel = new TQMCustomizeBevel(EditorPanel);
+        bevel->setObjectName(Name);
+        bevel->setGeometry(Place);
+        bevel->SetCustomDraw(true);
+        bevel->SetOnCustomDraw([this, Paint](QPainter& Canvas) { (this->*Paint)(Canvas); });
+        return bevel;
+    };
+    const auto editor = [this](const QString& Name, const QRect& Place, bool ReadOnly, void (TMainform::*Handler)()) {
+        auto* edit = new QTextEdit(EditorPanel);
+        edit->setObjectName(Name);
+        edit->setGeometry(Place);
+        edit->setFont(WindowFont());
+        edit->setReadOnly(ReadOnly);
+        edit->setAcceptRichText(false);
+        edit->setTabChangesFocus(true);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setEnabled(false);
+        edit->installEventFilter(this);
+        connect(edit, &QTextEdit::textChanged, this, Handler);
+        return edit;
+    };
+    DefaultEditTitleBar = titleBevel(QStringLiteral("DefaultEditTitleBar"), QRect(2, 44, 15, 136),
+                                     &TMainform::DefaultEditTitleBarCustomDraw);
+    DefaultEdit = editor(QStringLiteral("DefaultEdit"), QRect(19, 44, 382, 136), true, &TMainform::DefaultEditChange);
+    TranslationEditTitleBar = titleBevel(QStringLiteral("TranslationEditTitleBar"), QRect(418, 44, 15, 136),
+                                         &TMainform::TranslationEditTitleBarCustomDraw);
+    TranslationEdit =
+        editor(QStringLiteral("TranslationEdit"), QRect(435, 44, 382, 136), false, &TMainform::TranslationEditChange);
+
+    StatusBar = new QStatusBar(EditorPanel);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setGeometry(0, 181, 842, 19);
+    constexpr int panelWidths[3] = {150, 60, 50};
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+        auto* panel = new QLabel(StatusBar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(panelWidths[i]);
+        if (i < 2)
+            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar->addWidget(panel);
+        StatusPanels[i] = panel;
+    }
+}

@@ -1,0 +1,174 @@
+#include "ui/main/MainformUnit.h"
+
+#include "ui/controls/QMCustomizeBevel.h"
+#include "ui/controls/QMCustomizePanel.h"
+#include "ui/main/DBViewModel.h"
+#include "ui/main/Prompts.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quillmark Language Editor");
+
+} // namespace
+
+TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
+    : QMainWindow(Parent),
+      DBOpenDialog(QStringLiteral("Open Quillmark Language Project"),
+                   QStringLiteral("Quillmark Language Project (*.Qlp) (*.qlp)"), QStringLiteral("qlp")),
+      DBSaveDialog(QStringLiteral("Save Quillmark Language Project"),
+                   QStringLiteral("Quillmark Language Project (*.Qlp) (*.qlp)"), QStringLiteral("qlp")),
+      DBExportDialog(QStringLiteral("Export Quillmark Language Project"),
+                     QStringLiteral("Quillmark Language File (*.Lng) (*.lng)"), QStringLiteral("lng")),
+      CSVExportDialog(QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.Csv) (*.csv)"),
+                      QStringLiteral("csv")),
+      FDB(std::make_unique<TQMLangProjectDB>()) {
+    if (Prompts) {
+        FPrompts = Prompts;
+    } else {
+        FOwnPrompts = std::make_unique<TQMDefaultPrompts>();
+        FPrompts = FOwnPrompts.get();
+    }
+    CreateControls();
+    // The designed client area: tool bar 29, tree 501 and editor panel 200 pixels high.
+    resize(842, 730 + MainMenu->sizeHint().height());
+
+    FDBValid = false;
+    SetModified(false);
+    FFileName.clear();
+    FWelcomeDialog = true;
+    FSyntaxHighlight = true;
+    FHighlightStrings = true;
+    LoadSettings();
+    FUpdateCount = 0;
+}
+
+TMainform::~TMainform() {
+    // The model answers from FDB until the view is gone.
+    delete DBView;
+    DBView = nullptr;
+}
+
+void TMainform::SetModified(bool Modified) {
+    if (Modified && FDBValid)
+        FModified = true;
+    if (!Modified)
+        FModified = false;
+    StatusPanels[1]->setText(FModified ? QStringLiteral("Modified") : QString());
+}
+
+void TMainform::SetFileName(const QString& FileName) {
+    FFileName = FileName;
+    if (FFileName.isEmpty())
+        setWindowTitle(kCaption);
+    else
+        setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FFileName).fileName() + QStringLiteral("]"));
+}
+
+void TMainform::ShowErrorMessage() {
+    FPrompts->ShowError(this, QStringLiteral("An unknown error has occured while performing the current command."));
+}
+
+void TMainform::ShowNotAvailable() {
+    FPrompts->ShowInformation(this, QStringLiteral("This command is not available yet."));
+}
+
+void TMainform::MenuAboutClick() {
+    RunCommand([this] {
+        FPrompts->ShowInformation(this, QStringLiteral("Quillmark Language Editor 4.0\n\n"
+                                                       "Made by the Quillmark team, 2003-2024\n"
+                                                       "https://quillmark.example/"));
+    });
+}
+
+void TMainform::MenuExitClick() {
+    RunCommand([this] { close(); });
+}
+
+void TMainform::ShowStartUpDialog() {
+    // The welcome dialog shown here when FWelcomeDialog is set does not exist yet; until it
+    // does, start-up shows nothing.
+}
+
+void TMainform::closeEvent(QCloseEvent* Event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        Event->ignore();
+        return;
+    }
+    FormClose();
+    Event->accept();
+}
+
+void TMainform::FormClose() {
+    SaveSettings();
+}
+
+void TMainform::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (FPlacedOnScreen)
+        return;
+    FPlacedOnScreen = true;
+    if (isMaximized() || isFullScreen())
+        return;
+    // At its first showing the window is centred in the work area of the monitor nearest to the
+    // place the settings gave it; the size stays.
+    QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+}
+
+bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == EditorPanel && Event->type() == QEvent::Resize) {
+        const int width = EditorPanel->width();
+        EditorTitleBar->setGeometry(0, 0, width, EditorTitleBar->height());
+        StatusBar->setGeometry(0, EditorPanel->height() - StatusBar->height(), width, StatusBar->height());
+        FormResize();
+        return false;
+    }
+    if (Watched == DefaultEdit || Watched == TranslationEdit) {
+        if (Event->type() == QEvent::KeyPress) {
+            const auto key = static_cast<QKeyEvent*>(Event)->key();
+            // A paragraph break is typed as #PARA; the editors take no line breaks.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        } else if (Event->type() == QEvent::ShortcutOverride) {
+            // Cut, Copy and Paste belong to the Edit menu, which works on the whole translation,
+            // also while an editor has the keyboard focus.
+            auto* keyEvent = static_cast<QKeyEvent*>(Event);
+            if (keyEvent->matches(QKeySequence::Cut) || keyEvent->matches(QKeySequence::Copy) ||
+                keyEvent->matches(QKeySequence::Paste)) {
+                Event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainform::FormResize() {
+    ArrangeEditors();
+}
+
+void TMainform::ArrangeEditors() {
+    const int mid = EditorPanel->width() / 2;
+    DefaultEdit->resize(mid - DefaultEdit->x() - 2, DefaultEdit->height());
+    TranslationEditTitleBar->move(mid + 2, TranslationEditTitleBar->y());
+    TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
+                                 TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "model/LangProjectDB.h"
+#include "ui/controls/QMFileDialogs.h"
+
+#include <QMainWindow>
+#include <QModelIndex>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QStatusBar;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class TQMCustomizeBevel;
+class TQMCustomizePanel;
+class TQMDBView;
+class TQMDBViewModel;
+class TQMPrompts;
+
+// The editor's main window: the one project database, the tree of its strings, the translation
+// editor panel and every command of the menus and the tool bar.
+//
+// The handlers are split by concern: MainformUnit.cpp (shell, caption, status, About, Exit),
+// MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
+// preferences), DBViewHandlers.cpp (the tree), EditorPanel.cpp (the editor panel),
+// FileCommands.cpp and EditCommands.cpp (the File and Edit menus).
+class TMainform : public QMainWindow {
+    Q_OBJECT
+public:
+    // Prompts answers every modal question of the window; nullptr means the real message boxes
+    // and dialogs. The window does not take ownership of a given Prompts.
+    explicit TMainform(TQMPrompts* Prompts = nullptr, QWidget* Parent = nullptr);
+    ~TMainform() override;
+
+    void SetModified(bool Modified);
+    void SetFileName(const QString& FileName);
+    // Rebuilds the tree and the editor panel's state after the database's contents changed. A
+    // command that replaced the contents calls DBViewClear first.
+    void UpdateDBView();
+    // Removes every node of the tree and empties the editor panel.
+    void DBViewClear();
+    void ShowStartUpDialog();
+
+    // Stored text to shown text: every paragraph break becomes " #PARA ".
+    static QString DBTextToEditText(const QString& Text);
+    // Shown text to stored text: line ends are dropped, paragraph markers become breaks.
+    static QString EditTextToDBText(const QString& Text);
+
+    TQMLangProjectDB& DB() { return *FDB; }
+    bool DBValid() const { return FDBValid; }
+    bool Modified() const { return FModified; }
+    QString FileName() const { return FFileName; }
+    bool WelcomeDialog() const { return FWelcomeDialog; }
+    bool SyntaxHighlight() const { return FSyntaxHighlight; }
+    bool HighlightStrings() const { return FHighlightStrings; }
+    int UpdateCount() const { return FUpdateCount; }
+    TQMPrompts& Prompts() const { return *FPrompts; }
+    // The item of the focused node, or nullptr (no project, a group or no node focused).
+    pQMLangItem FocusedItem() const;
+
+    // The window's controls, public as on a designed form.
+    QMenuBar* MainMenu = nullptr;
+    QMenu* MenuFile = nullptr;
+    QAction* MenuOpen = nullptr;
+    QAction* MenuSave = nullptr;
+    QAction* MenuSaveAs = nullptr;
+    QAction* MenuExport = nullptr;
+    QAction* MenuExportToCSV = nullptr;
+    QAction* MenuStatistic = nullptr;
+    QAction* MenuProperties = nullptr;
+    QAction* MenuMerge = nullptr;
+    QAction* MenuExit = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QAction* MenuDeleteTranslation = nullptr;
+    QAction* MenuPreviousString = nullptr;
+    QAction* MenuNextString = nullptr;
+    QAction* MenuMarkAllAsCompleted = nullptr;
+    QAction* MenuCut = nullptr;
+    QAction* MenuCopy = nullptr;
+    QAction* MenuPaste = nullptr;
+    QAction* MenuFind = nullptr;
+    QAction* MenuGoTo = nullptr;
+    QAction* MenuPreferences = nullptr;
+    QMenu* MenuInfo = nullptr;
+    QAction* MenuWelcome = nullptr;
+    QAction* MenuAbout = nullptr;
+
+    QToolBar* Toolbar = nullptr;
+    QAction* OpenToolButton = nullptr;
+    QAction* SaveToolButton = nullptr;
+    QAction* ExportToolButton = nullptr;
+    QAction* DeleteTranslationToolButton = nullptr;
+    QAction* CutToolButton = nullptr;
+    QAction* CopyToolButton = nullptr;
+    QAction* PasteToolButton = nullptr;
+    QAction* FindToolButton = nullptr;
+    QAction* PropertiesToolButton = nullptr;
+    // Its data() is the toggle state: 0 when the next click expands the tree, 1 when it collapses it.
+    QAction* DBViewToolButton = nullptr;
+
+    TQMDBView* DBView = nullptr;
+    TQMDBViewModel* DBViewModel = nullptr;
+
+    QWidget* EditorPanel = nullptr;
+    TQMCustomizePanel* EditorTitleBar = nullptr;
+    QToolButton* DeleteTranslationButton = nullptr;
+    QToolButton* PreviousStringButton = nullptr;
+    QToolButton* NextStringButton = nullptr;
+    QCheckBox* IsTranslatedCheckbox = nullptr;
+    QToolButton* ContinueButton = nullptr;
+    QToolButton* HistoryButton = nullptr;
+    TQMCustomizeBevel* DefaultEditTitleBar = nullptr;
+    QTextEdit* DefaultEdit = nullptr;
+    TQMCustomizeBevel* TranslationEditTitleBar = nullptr;
+    QTextEdit* TranslationEdit = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+    QMenu* HistoryPopup = nullptr;
+
+    TQMOpenDialog DBOpenDialog;
+    TQMSaveDialog DBSaveDialog;
+    TQMSaveDialog DBExportDialog;
+    TQMSaveDialog CSVExportDialog;
+
+public slots:
+    // File menu and its tool buttons (FileCommands.cpp).
+    void MenuFileClick();
+    void MenuOpenClick();
+    void OpenToolButtonClick();
+    void MenuSaveClick();
+    void SaveToolButtonClick();
+    void MenuSaveAsClick();
+    void MenuExportClick();
+    void ExportToolButtonClick();
+    void MenuExportToCSVClick();
+    void MenuStatisticClick();
+    void MenuPropertiesClick();
+    void PropertiesToolButtonClick();
+    void MenuMergeClick();
+    void MenuExitClick();
+
+    // Edit menu, Info menu and their tool buttons (EditCommands.cpp, EditorPanel.cpp).
+    void MenuEditClick();
+    void MenuDeleteTranslationClick();
+    void DeleteTranslationToolButtonClick();
+    void MenuPreviousStringClick();
+    void MenuNextStringClick();
+    void MenuMarkAllAsCompletedClick();
+    void MenuCutClick();
+    void CutToolButtonClick();
+    void MenuCopyClick();
+    void CopyToolButtonClick();
+    void MenuPasteClick();
+    void PasteToolButtonClick();
+    void MenuFindClick();
+    void FindToolButtonClick();
+    void MenuGoToClick();
+    void MenuPreferencesClick();
+    void MenuWelcomeClick();
+    void MenuAboutClick();
+
+    // The tree (DBViewHandlers.cpp).
+    void DBViewFocusChanged(const QModelIndex& Node);
+    void DBViewToolButtonClick();
+
+    // The editor panel (EditorPanel.cpp).
+    void DefaultEditChange();
+    void TranslationEditChange();
+    void IsTranslatedCheckboxClick();
+    void DeleteTranslationButtonClick();
+    void PreviousStringButtonClick();
+    void NextStringButtonClick();
+    void ContinueButtonClick();
+    void HistoryButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Shell.
+    void CreateControls();
+    void CreateMenus();
+    void CreateToolbar();
+    void CreateDBView();
+    void CreateEditorPanel();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+    void FormResize();
+    void ArrangeEditors();
+    void LoadSettings();
+    void SaveSettings();
+    void ShowErrorMessage();
+    void ShowNotAvailable();
+    // Runs a command's work; any failure ends in the error box.
+    template <typename Work>
+    void RunCommand(Work&& Body);
+
+    // Tree.
+    pQMLangItem GetNodeItem(const QModelIndex& Node) const;
+    QModelIndex FocusedNode() const;
+    // The node before / after Node in the full depth-first order, expanded or not.
+    QModelIndex PreviousNode(const QModelIndex& Node) const;
+    QModelIndex NextNode(const QModelIndex& Node) const;
+    // Selects and focuses Node, opening its group and scrolling it into view.
+    void FocusNode(const QModelIndex& Node);
+    void LoadFocusedNode(const QModelIndex& Node);
+    void EnableEditor(bool Enable);
+    void RepaintFocusedNode();
+
+    // Editor panel.
+    void EditorTitleBarCustomDraw(QPainter& Canvas);
+    void DefaultEditTitleBarCustomDraw(QPainter& Canvas);
+    void TranslationEditTitleBarCustomDraw(QPainter& Canvas);
+    void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
+    static void MakeVerticalFont(QFont& Font);
+    void HighlightKeywords(QTextEdit& Edit);
+    void UpdateHistory(bool Show);
+
+    std::unique_ptr<TQMLangProjectDB> FDB;
+    bool FDBValid = false;
+    bool FModified = false;
+    QString FFileName;
+    bool FWelcomeDialog = true;
+    bool FSyntaxHighlight = true;
+    bool FHighlightStrings = true;
+    qint32 FUpdateCount = 0;
+
+    std::unique_ptr<TQMPrompts> FOwnPrompts;
+    TQMPrompts* FPrompts = nullptr;
+    bool FPlacedOnScreen = false;
+};
+
+template <typename Work>
+void TMainform::RunCommand(Work&& Body) {
+    try {
+        Body();
+    } catch (...) {
+        ShowErrorMessage();
+    }
+}
