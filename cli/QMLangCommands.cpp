@@ -104,6 +104,17 @@ bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& 
     return true;
 }
 
+// An export or a JSON dump written over the project it was made from would destroy the project:
+// one swapped argument must not cost a translator their work.
+bool WouldOverwriteProject(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    const QFileInfo project(Project);
+    const QFileInfo out(OutFile);
+    if (!out.exists() || project.canonicalFilePath() != out.canonicalFilePath())
+        return false;
+    Fail(Context, QStringLiteral("\"%1\" is the project being read; choose another output file").arg(OutFile));
+    return true;
+}
+
 struct TQMCommandSpec {
     const char* Name;
     int MinArguments;
@@ -176,6 +187,8 @@ int CommandStats(TQMCliContext& Context, const QString& Project) {
 }
 
 int CommandToJson(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
+        return kExitError;
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
         return kExitError;
@@ -220,6 +233,8 @@ int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& 
 }
 
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official) {
+    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
+        return kExitError;
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
         return kExitError;
@@ -229,6 +244,8 @@ int CommandExportLng(TQMCliContext& Context, const QString& Project, const QStri
 }
 
 int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
+    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
+        return kExitError;
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
         return kExitError;

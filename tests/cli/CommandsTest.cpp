@@ -196,6 +196,23 @@ TEST_F(Commands, CheckFindsATextThatTheFileCannotTakeBack) {
     EXPECT_FALSE(QFile::exists(Path("out.qlp")));
 }
 
+TEST_F(Commands, ExportsRefuseToOverwriteTheirProject) {
+    // resave and merge may replace their input on purpose; an export or JSON dump never should.
+    const QByteArray before = ReadFile(Path("project.qlp"));
+    ASSERT_TRUE(QFile::link(Path("project.qlp"), Path("link.qlp")));
+    for (const char* command : {"to-json", "export-lng", "export-csv"}) {
+        for (const char* out : {"project.qlp", "link.qlp"}) {
+            SCOPED_TRACE(std::string(command) + " " + out);
+            const TQMRun run = RunInProcess({QString::fromLatin1(command), Path("project.qlp"), Path(out)});
+            EXPECT_EQ(run.Exit, kExitError);
+            EXPECT_EQ(run.ErrText(),
+                      QStringLiteral("qmlang: \"%1\" is the project being read; choose another output file\n")
+                          .arg(Path(out)));
+        }
+    }
+    EXPECT_EQ(ReadFile(Path("project.qlp")), before);
+}
+
 // A device that refuses every write, like standard output redirected to a full disk.
 class TQMFullDevice : public QIODevice {
 public:
