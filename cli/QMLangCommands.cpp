@@ -115,7 +115,7 @@ bool WouldOverwriteProject(TQMCliContext& Context, const QString& Project, const
     return true;
 }
 
-struct TQMCommandSpec {
+struct TQMCommandInfo {
     const char* Name;
     int MinArguments;
     int MaxArguments;
@@ -125,7 +125,7 @@ struct TQMCommandSpec {
     const char* Purpose;
 };
 
-constexpr TQMCommandSpec kCommands[] = {
+constexpr TQMCommandInfo kCommands[] = {
     {"stats", 1, 1, true, false, "PROJECT.qlp", "print the four statistic numbers"},
     {"to-json", 1, 2, true, false, "PROJECT.qlp [OUT.json]",
      "write the project as JSON (to standard output without OUT.json)"},
@@ -140,7 +140,7 @@ constexpr TQMCommandSpec kCommands[] = {
      "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ"},
 };
 
-QString UsageLine(const TQMCommandSpec& Command) {
+QString UsageLine(const TQMCommandInfo& Command) {
     QString line =
         QStringLiteral("qmlang %1 %2").arg(QLatin1StringView(Command.Name), QLatin1StringView(Command.Synopsis));
     if (Command.ReadsProject)
@@ -283,7 +283,7 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
     }
 
     const QString name = Arguments.front();
-    const TQMCommandSpec* command = nullptr;
+    const TQMCommandInfo* command = nullptr;
     for (const auto& candidate : kCommands) {
         if (name == QLatin1StringView(candidate.Name))
             command = &candidate;
