@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <cerrno>
+
 #ifndef QM_VERSION_TEXT
 #define QM_VERSION_TEXT "4.0"
 #endif
@@ -88,7 +90,7 @@ bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& 
     const QFileInfo info(FileName);
     if (!info.exists() || info.isDir()) {
         Fail(Context, CannotOpen(FileName, info.isDir() ? QStringLiteral("it is a folder, not a file")
-                                                        : QStringLiteral("no such file")));
+                                                        : qt_error_string(ENOENT)));
         return false;
     }
     QFile file(FileName);

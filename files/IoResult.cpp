@@ -10,9 +10,10 @@ QString TQMLoadResult::Message() const {
     case Status::NotAProject:
         return QStringLiteral("\"%1\" is not a language project file").arg(FileName);
     case Status::Damaged:
-        return QStringLiteral("\"%1\" is damaged: it ends inside a record after %2 complete strings")
+        return QStringLiteral("\"%1\" is damaged: it ends inside a record after %2 complete %3")
             .arg(FileName)
-            .arg(ItemsRead);
+            .arg(ItemsRead)
+            .arg(ItemsRead == 1 ? QStringLiteral("string") : QStringLiteral("strings"));
     }
     return {};
 }

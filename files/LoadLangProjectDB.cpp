@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -21,7 +22,7 @@ TQMLoadResult TQMLangProjectReader::LoadProjectDB(const QString& FileName, TQMLa
     const QFileInfo info(FileName);
     if (!info.exists() || info.isDir()) {
         result.status = TQMLoadResult::Status::NotFound;
-        result.Reason = info.isDir() ? QStringLiteral("it is a folder, not a file") : QStringLiteral("no such file");
+        result.Reason = info.isDir() ? QStringLiteral("it is a folder, not a file") : qt_error_string(ENOENT);
         return result;
     }
     QFile file(FileName);

@@ -251,7 +251,7 @@ TEST_F(Salvage, WithoutTheOptionACutFileIsAnError) {
     EXPECT_EQ(run.Exit, kExitError);
     EXPECT_TRUE(run.Out.isEmpty());
     EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: \"%1\" is damaged: it ends inside a record after 1 complete "
-                                            "strings; --salvage goes on with them\n")
+                                            "string; --salvage goes on with them\n")
                                  .arg(Path("cut.qlp")));
 }
 
@@ -272,7 +272,7 @@ TEST_F(Salvage, WithTheOptionEveryReadingCommandGoesOn) {
         {QStringLiteral("check"), cut},
     };
     const QString warning = QStringLiteral("qmlang: warning: \"%1\" is damaged: it ends inside a record after 1 "
-                                           "complete strings; going on with them\n")
+                                           "complete string; going on with them\n")
                                 .arg(cut);
     for (const QStringList& command : commands) {
         SCOPED_TRACE(command.join(u' ').toStdString());

@@ -190,7 +190,7 @@ TEST_P(QmlangFailures, LeaveNothingBehind) {
     }
 }
 
-const char* const kMissing = "Cannot open \"@missing.qlp\": no such file";
+const char* const kMissing = "Cannot open \"@missing.qlp\": No such file or directory";
 const char* const kNotAProject = "\"@notes.txt\" is not a language project file";
 const char* const kCut = "\"@cut.qlp\" is damaged: it ends inside a record after 0 complete strings; --salvage goes "
                          "on with them";
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         TQMFailureCase{"FromJsonMissing",
                        {QStringLiteral("from-json"), QStringLiteral("@missing.json"), QStringLiteral("@out.qlp")},
                        "out.qlp",
-                       "Cannot open \"@missing.json\": no such file"},
+                       "Cannot open \"@missing.json\": No such file or directory"},
         TQMFailureCase{"FromJsonWrongType",
                        {QStringLiteral("from-json"), QStringLiteral("@bad.json"), QStringLiteral("@out.qlp")},
                        "out.qlp",
@@ -285,7 +285,7 @@ TEST_F(QmlangBinary, SalvageGoesOnWithWhatCouldBeRead) {
         RunBinary({QStringLiteral("resave"), QStringLiteral("--salvage"), Path("cut.qlp"), Path("out.qlp")});
     EXPECT_EQ(run.Exit, 0);
     EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: warning: \"%1\" is damaged: it ends inside a record after 1 "
-                                            "complete strings; going on with them\n")
+                                            "complete string; going on with them\n")
                                  .arg(Path("cut.qlp")));
     const TQMRun stats = RunBinary({QStringLiteral("stats"), Path("out.qlp")});
     EXPECT_TRUE(stats.OutText().startsWith(QStringLiteral("Total String Count: 1\n"))) << stats.Out.constData();
