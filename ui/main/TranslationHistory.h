@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/LangProjectDB.h"
+
+#include <QList>
+#include <QString>
+
+// One translation offered for the focused string: the item that carries it and the entry's caption.
+struct TQMHistoryEntry {
+    pQMLangItem Item = nullptr;
+    QString Caption;
+};
+
+// How many code units of a translation an entry's caption shows.
+inline constexpr qsizetype kHistoryCaptionLength = 25;
+
+// The earlier translations offered for Current, in project order: every other item with exactly
+// the same native text (letter case counts) whose translation differs from its own native text,
+// each translation once, under the first item that carries it. Current itself is never taken, but
+// its own translation is offered when another item carries it too. Empty without a Current.
+QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current);
+
+// "<Number>: " and the first 25 code units of the stored translation (a paragraph break stays a
+// carriage return), followed by "..." when the translation is longer.
+QString HistoryCaption(int Number, const QString& TValue);
+
+// A caption as the text of a menu entry: an ampersand would otherwise be taken as the mark of a
+// keyboard accelerator and vanish, yet ampersands are exactly what a translator must see.
+QString HistoryMenuText(const QString& Caption);
