@@ -80,6 +80,8 @@ TEST_F(DBViewTest, HeadersWidthsAndStatusOfTheLoadedTree) {
     }
     EXPECT_FALSE(FForm->DBView->isSortingEnabled());
     LoadSampleProject();
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(FForm->DBView->header()->sectionSize(column), widths[column]) << "after loading";
     EXPECT_EQ(FForm->StatusPanels[0]->text(), QStringLiteral("Project: 7 strings"));
     EXPECT_TRUE(FForm->DBValid());
     EXPECT_EQ(CurrentNode(), Node(0)) << "the first group is focused";

@@ -53,9 +53,13 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
 }
 
 TMainform::~TMainform() {
-    // The model answers from FDB until the view is gone.
-    delete DBView;
-    DBView = nullptr;
+    // The controls call back into this window, and the tree's model reads FDB: both are cut off
+    // and the controls removed while the window and its database still exist.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    for (QWidget* watched : {EditorPanel, static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit)})
+        watched->removeEventFilter(this);
+    delete centralWidget();
 }
 
 void TMainform::SetModified(bool Modified) {
