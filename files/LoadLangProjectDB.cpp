@@ -123,9 +123,10 @@ bool TQMLangProjectReader::ReadItems(TQMChunkReader& Reader, TQMLangProjectDB& P
             flags |= lfProVersion;
         if (r[kItemNewValue] != 0)
             flags |= lfNewValue;
-        ProjectDB.AddValue(GroupName, ReadTextField(r + kItemOValue), ReadTextField(r + kItemTValue),
-                           ReadTextField(r + kItemComment), qFromLittleEndian<quint32>(r + kItemOValueCRC),
-                           qFromLittleEndian<quint32>(r + kItemOwnerCRC), r[kItemIsTranslated] != 0, flags);
+        ProjectDB.AppendItem(GroupName, TQMLangItem{qFromLittleEndian<quint32>(r + kItemOValueCRC),
+                                                    qFromLittleEndian<quint32>(r + kItemOwnerCRC),
+                                                    ReadTextField(r + kItemOValue), ReadTextField(r + kItemTValue),
+                                                    r[kItemIsTranslated] != 0, flags, ReadTextField(r + kItemComment)});
         ++ItemsRead;
     }
     return true;

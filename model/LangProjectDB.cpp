@@ -47,7 +47,7 @@ void TQMLangProjectDB::ClearDB() {
     FFirstByValueCRC.clear();
     FFirstByHashes.clear();
     FGroupStart.clear();
-    FIndexDirty = false;
+    FIndexDirty = true;
 }
 
 void TQMLangProjectDB::Assign(const TQMLangProjectDB& Source) {
@@ -89,6 +89,10 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Valu
 pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OValue, const QString& TValue,
                                        const QString& Comment, quint32 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
                                        TQMLangFlags Flags) {
+    return AppendItem(Group, TQMLangItem{OValueCRC, OwnerCRC, OValue, TValue, IsTranslated, Flags, Comment});
+}
+
+pQMLangItem TQMLangProjectDB::AppendItem(const QString& Group, TQMLangItem&& Item) {
     int groupIndex = IndexOfGroup(Group);
     if (groupIndex < 0) {
         groupIndex = int(FGroups.size());
@@ -97,8 +101,7 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OVal
         if (!FIndexDirty)
             FGroupStart.push_back(FValueCount);
     }
-    const pQMLangItem item =
-        FItemStore.Append(TQMLangItem{OValueCRC, OwnerCRC, OValue, TValue, IsTranslated, Flags, Comment});
+    const pQMLangItem item = FItemStore.Append(std::move(Item));
     FGroups[std::size_t(groupIndex)]->Items.push_back(item);
     FLastGroup = groupIndex;
     const qint32 globalIndex = FValueCount++;
@@ -106,8 +109,8 @@ pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& OVal
     if (groupIndex + 1 != int(FGroups.size())) {
         FIndexDirty = true;
     } else if (!FIndexDirty) {
-        InsertFirst(FFirstByValueCRC, OValueCRC, globalIndex);
-        InsertFirst(FFirstByHashes, HashKey(OValueCRC, OwnerCRC), item);
+        InsertFirst(FFirstByValueCRC, item->OValueCRC, globalIndex);
+        InsertFirst(FFirstByHashes, HashKey(item->OValueCRC, item->OwnerCRC), item);
     }
     return item;
 }

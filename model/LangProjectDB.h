@@ -72,6 +72,10 @@ public:
     pQMLangItem AddValue(const QString& Group, const QString& Value, quint32 OwnerCRC, TQMLangFlags Flags,
                          const QString& Comment);
 
+    // The full form for a record built by the caller (a reader): the same as overload 3, without
+    // copying the texts once more.
+    pQMLangItem AppendItem(const QString& Group, TQMLangItem&& Item);
+
     // Both throw std::out_of_range for an index outside the lists.
     pQMLangItem GetValue(quint32 GroupIndex, quint32 ValueIndex) const;
     pQMLangGroup GetValue(quint32 GroupIndex) const;
@@ -131,10 +135,11 @@ private:
     QHash<QString, int> FGroupIndex; // upper-cased name -> group index
     int FLastGroup = -1;             // group that received the latest item
 
-    // Lookup indexes with the answers of the linear definitions ("first in global order").
-    // Appending to the last group keeps them current; appending anywhere else shifts global
-    // indexes, so they are rebuilt on the next query instead.
-    mutable bool FIndexDirty = false;
+    // Lookup indexes with the answers of the linear definitions ("first in global order"). They
+    // are built by the first query after a ClearDB (a load or a copy pays nothing for them until
+    // then). Once built, appending to the last group keeps them current; appending anywhere else
+    // shifts global indexes, so they are rebuilt on the next query instead.
+    mutable bool FIndexDirty = true;
     mutable QHash<quint32, qint32> FFirstByValueCRC;
     mutable QHash<quint64, pQMLangItem> FFirstByHashes;
     mutable std::vector<qint32> FGroupStart; // global index of each group's first item
