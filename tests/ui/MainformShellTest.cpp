@@ -20,7 +20,6 @@
 namespace {
 
 const QString kErrorText = QStringLiteral("An unknown error has occured while performing the current command.");
-const QString kNotAvailable = QStringLiteral("This command is not available yet.");
 
 QSettings Settings() {
     return QSettings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
@@ -150,24 +149,6 @@ TEST_F(MainformShellTest, MenusEnableTheirProjectItemsOnlyWithAProject) {
     FForm->DB().ClearDB();
     FForm->UpdateDBView();
     check(false);
-}
-
-TEST_F(MainformShellTest, CommandsNotBuiltYetSayTheyAreNotAvailable) {
-    LoadSampleProject();
-    const TMainform& f = *FForm;
-    for (QAction* action : {f.MenuOpen,        f.MenuSave,         f.MenuSaveAs,          f.MenuExport,
-                            f.MenuExportToCSV, f.MenuStatistic,    f.MenuProperties,      f.MenuMerge,
-                            f.MenuCut,         f.MenuCopy,         f.MenuPaste,           f.MenuFind,
-                            f.MenuGoTo,        f.MenuPreferences,  f.MenuWelcome,         f.OpenToolButton,
-                            f.SaveToolButton,  f.ExportToolButton, f.CutToolButton,       f.CopyToolButton,
-                            f.PasteToolButton, f.FindToolButton,   f.PropertiesToolButton}) {
-        FPrompts.ExpectInformation();
-        action->trigger();
-        ASSERT_FALSE(FPrompts.Asked.empty()) << action->objectName().toStdString();
-        EXPECT_EQ(FPrompts.Asked.back().Text, kNotAvailable) << action->objectName().toStdString();
-    }
-    EXPECT_TRUE(FPrompts.AllAnswered());
-    EXPECT_FALSE(FForm->Modified());
 }
 
 TEST_F(MainformShellTest, AboutShowsTheProgramAndVersion) {
@@ -306,9 +287,9 @@ TEST_F(MainformShellTest, CloseWithUnsavedChangesAsksFirst) {
               QStringLiteral("The Quillmark Language Project has been modified. Do you want to save it?"));
     EXPECT_EQ(FPrompts.Asked.back().Buttons, TQMPrompts::TQMButtons::YesNoCancel);
 
-    // Yes runs Save; while saving is not possible the changes keep the window open.
+    // Yes runs Save; the project has no file yet, and a cancelled Save As keeps the window open.
     FPrompts.ExpectQuestion(TQMPrompts::TQMAnswer::Yes);
-    FPrompts.ExpectInformation();
+    FPrompts.ExpectFile(false);
     EXPECT_FALSE(FForm->close());
 
     FPrompts.ExpectQuestion(TQMPrompts::TQMAnswer::No);

@@ -1,9 +1,49 @@
 // The File menu: enabling of its items, the project file commands, statistics, properties and
 // the question asked when the window closes.
+#include "files/ExportLangProjectDB.h"
+#include "files/LoadLangProjectDB.h"
+#include "files/SaveLangProjectDB.h"
+#include "operations/MergeLangProjectDB.h"
+#include "ui/dialogs/PropertiesFormUnit.h"
+#include "ui/dialogs/StatisticFormUnit.h"
+#include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/WaitCursor.h"
 
 #include <QAction>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// A failure message: the core's sentence naming the file and the reason, then what it means for
+// the project in the window.
+QString Explained(const QString& Message, const QString& Consequence) {
+    return Message + QStringLiteral(".\n") + Consequence;
+}
+
+// Writes the window's project to FileName. A failed write leaves the file on disk as it was (the
+// writer replaces it only when everything was written) and says why; the caller then keeps the
+// project modified under its old name.
+bool SaveProjectTo(TMainform& Form, const QString& FileName) {
+    std::optional<TQMWaitCursor> cursor(std::in_place);
+    const TQMWriteResult result = TQMLangProjectWriter().SaveProjectDB(FileName, Form.DB());
+    cursor.reset();
+    if (!result) {
+        Form.Prompts().ShowError(&Form, Explained(result.Message(), QStringLiteral("The project was not saved.")));
+        return false;
+    }
+    return true;
+}
+
+void ReportFailedExport(TMainform& Form, const TQMWriteResult& Result) {
+    if (!Result)
+        Form.Prompts().ShowError(&Form, Explained(Result.Message(), QStringLiteral("Nothing was exported.")));
+}
+
+} // namespace
 
 void TMainform::MenuFileClick() {
     for (QAction* action :
@@ -13,9 +53,45 @@ void TMainform::MenuFileClick() {
     MenuExit->setEnabled(true);
 }
 
-// Not built yet: each of these says so instead of pretending to have done its work.
 void TMainform::MenuOpenClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        // Opening replaces the project in the window: unsaved work gets the same question as
+        // closing, and a save that did not happen stops the Open.
+        if (FModified) {
+            bool goOn = true;
+            FormCloseQuery(goOn);
+            if (!goOn)
+                return;
+        }
+        if (!FPrompts->ChooseFile(this, DBOpenDialog))
+            return;
+        const QString fileName = DBOpenDialog.FileName();
+
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        // Read into a database of its own: the window's project is replaced only by a file that
+        // could be read, never emptied by one that could not.
+        TQMLangProjectDB loaded;
+        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, loaded);
+        const bool damaged = result.IsDamaged() && loaded.ValueCount() > 0;
+        if (!result && !damaged) {
+            cursor.reset();
+            FPrompts->ShowError(this, Explained(result.Message(), QStringLiteral("The project was not opened.")));
+            return;
+        }
+
+        DBViewClear();
+        FDB->Assign(loaded);
+        UpdateDBView();
+        SetModified(false);
+        // What was read of a damaged file is no copy of that file: it gets no file name, so that
+        // Save asks where to write instead of overwriting the original.
+        SetFileName(damaged ? QString() : fileName);
+        cursor.reset();
+        if (damaged)
+            FPrompts->ShowInformation(
+                this, Explained(result.Message(), QStringLiteral("What could be read is shown; Save will ask for a "
+                                                                 "new file name.")));
+    });
 }
 
 void TMainform::OpenToolButtonClick() {
@@ -23,7 +99,16 @@ void TMainform::OpenToolButtonClick() {
 }
 
 void TMainform::MenuSaveClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (FFileName.isEmpty() || !QFileInfo(FFileName).isFile()) {
+            MenuSaveAsClick();
+            return;
+        }
+        if (SaveProjectTo(*this, FFileName))
+            SetModified(false);
+    });
 }
 
 void TMainform::SaveToolButtonClick() {
@@ -31,11 +116,32 @@ void TMainform::SaveToolButtonClick() {
 }
 
 void TMainform::MenuSaveAsClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (!FPrompts->ChooseFile(this, DBSaveDialog))
+            return;
+        const QString fileName = DBSaveDialog.FileName();
+        if (!SaveProjectTo(*this, fileName))
+            return;
+        SetFileName(fileName);
+        SetModified(false);
+    });
 }
 
 void TMainform::MenuExportClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (!FPrompts->ChooseFile(this, DBExportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        TQMLangProjectExporter exporter;
+        exporter.UseCompression = true;
+        const TQMWriteResult result = exporter.ProjectDBtoLng(DBExportDialog.FileName(), *FDB, false);
+        cursor.reset();
+        ReportFailedExport(*this, result);
+    });
 }
 
 void TMainform::ExportToolButtonClick() {
@@ -43,15 +149,43 @@ void TMainform::ExportToolButtonClick() {
 }
 
 void TMainform::MenuExportToCSVClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (!FPrompts->ChooseFile(this, CSVExportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = TQMLangProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName(), *FDB);
+        cursor.reset();
+        ReportFailedExport(*this, result);
+    });
 }
 
 void TMainform::MenuStatisticClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        TStatisticForm form(this);
+        form.GenerateStatistic(*FDB, QLocale());
+        FPrompts->RunDialog(form);
+    });
 }
 
 void TMainform::MenuPropertiesClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        TPropertiesForm form(this);
+        form.DB = FDB.get();
+        // Showing fills the controls as well; filling them here first means whoever runs the
+        // dialog finds the project's values in it whether or not it is shown on screen.
+        form.ShowDBProperties();
+        if (FPrompts->RunDialog(form) != QDialog::Accepted)
+            return;
+        const TQMWaitCursor cursor;
+        form.UpdateDBProperties();
+        SetModified(true);
+    });
 }
 
 void TMainform::PropertiesToolButtonClick() {
@@ -59,7 +193,41 @@ void TMainform::PropertiesToolButtonClick() {
 }
 
 void TMainform::MenuMergeClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (FPrompts->Ask(this, QStringLiteral("Do you want to merge this Quillmark Language Project with an new one?"),
+                          TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
+            return;
+        if (!FPrompts->ChooseFile(this, DBOpenDialog))
+            return;
+        const QString fileName = DBOpenDialog.FileName();
+
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        // The project is rebuilt from the master's strings: a master that could not be read
+        // completely, or that holds none, would throw away the translator's work.
+        TQMLangProjectDB master;
+        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, master);
+        QString refusal;
+        if (!result)
+            refusal = result.Message();
+        else if (master.ValueCount() == 0)
+            refusal = QStringLiteral("\"%1\" holds no strings").arg(fileName);
+        if (!refusal.isEmpty()) {
+            cursor.reset();
+            FPrompts->ShowError(this, Explained(refusal, QStringLiteral("The project was not merged.")));
+            return;
+        }
+
+        // The tree shows nothing while the database is rebuilt under it.
+        DBViewClear();
+        DBView->viewport()->repaint();
+        // The merger copies both sources before it rebuilds the result, so the window's
+        // database can be the old project and the result at once.
+        TQMLangProjectMerger().MergeProjectDB(*FDB, master, *FDB);
+        UpdateDBView();
+        SetModified(true);
+    });
 }
 
 void TMainform::FormCloseQuery(bool& CanClose) {
