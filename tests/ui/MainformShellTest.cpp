@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -313,8 +314,8 @@ TEST_F(MainformShellTest, EditMenuShortcutsWinOverTheEditorsOwnClipboardKeys) {
     FocusNode(0, 0);
     FForm->TranslationEdit->setFocus();
     FForm->TranslationEdit->selectAll();
-    FPrompts.ExpectInformation(); // Copy is not built yet, and says so
+    QGuiApplication::clipboard()->clear();
     QTest::keyClick(FForm->TranslationEdit, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(FPrompts.AllAnswered());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), FForm->DB().GetValue(0, 0)->TValue);
     FForm->hide();
 }

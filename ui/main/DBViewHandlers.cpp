@@ -1,5 +1,6 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
 #include "ui/main/DBViewModel.h"
+#include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 
 #include <QCheckBox>
@@ -81,8 +82,8 @@ void TMainform::LoadFocusedNode(const QModelIndex& Node) {
             TranslationEdit->setEnabled(true);
             IsTranslatedCheckbox->setEnabled(true);
             DeleteTranslationButton->setEnabled(true);
-            DefaultEdit->setPlainText(DBTextToEditText(item->OValue));
-            TranslationEdit->setPlainText(DBTextToEditText(item->TValue));
+            SetEditorText(*DefaultEdit, DBTextToEditText(item->OValue));
+            SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
             IsTranslatedCheckbox->setChecked(item->IsTranslated);
             UpdateHistory(true);
         } else {

@@ -1,9 +1,38 @@
 // The Edit and Info menus: enabling of the Edit items, clipboard commands, Find, Go To,
 // preferences, welcome, and the hooks of the translation history and keyword highlighting.
+#include "ui/dialogs/PreferencesFormUnit.h"
+#include "ui/dialogs/QMFindDialog.h"
+#include "ui/dialogs/WelcomeFormUnit.h"
+#include "ui/main/ClipboardText.h"
+#include "ui/main/DBViewModel.h"
+#include "ui/main/FindGoTo.h"
+#include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/TranslationHistory.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+// Whether Item is still one of the project's items. A history entry refers to an item by its
+// address, and an entry may outlive the contents it was built from.
+bool HoldsItem(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Item) {
+    for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
+        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items) {
+            if (item == Item)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void TMainform::MenuEditClick() {
     for (QAction* action : {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuCut, MenuCopy, MenuPaste,
@@ -12,25 +41,48 @@ void TMainform::MenuEditClick() {
     MenuPreferences->setEnabled(true);
 }
 
-// Not built yet: each of these says so instead of pretending to have done its work.
-void TMainform::MenuCutClick() {
-    RunCommand([this] { ShowNotAvailable(); });
-}
-
-void TMainform::CutToolButtonClick() {
-    MenuCutClick();
-}
-
+// The clipboard commands work on the whole stored translation of the focused string, never on an
+// editor's selection: a translation goes to the clipboard with its paragraph breaks as carriage
+// returns, the form other programs and other strings take it back in.
 void TMainform::MenuCopyClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        const pQMLangItem item = FocusedItem();
+        if (!item)
+            return;
+        QGuiApplication::clipboard()->setText(item->TValue);
+    });
 }
 
 void TMainform::CopyToolButtonClick() {
     MenuCopyClick();
 }
 
+void TMainform::MenuCutClick() {
+    RunCommand([this] {
+        const pQMLangItem item = FocusedItem();
+        if (!item)
+            return;
+        QGuiApplication::clipboard()->setText(item->TValue);
+        // The editor's change event stores the empty translation; the completion mark stays.
+        SetEditorText(*TranslationEdit, QString());
+    });
+}
+
+void TMainform::CutToolButtonClick() {
+    MenuCutClick();
+}
+
 void TMainform::MenuPasteClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FocusedItem())
+            return;
+        const std::optional<QString> text = PastedText(QGuiApplication::clipboard()->mimeData());
+        if (!text)
+            return;
+        // Replaces the whole translation; the editor's change event converts the markers back and
+        // stores it.
+        SetEditorText(*TranslationEdit, DBTextToEditText(*text));
+    });
 }
 
 void TMainform::PasteToolButtonClick() {
@@ -38,38 +90,137 @@ void TMainform::PasteToolButtonClick() {
 }
 
 void TMainform::MenuFindClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        if (!FDBValid)
+            return;
+        if (!FindDialog) {
+            FindDialog = new TQMFindDialog(this);
+            FindDialog->setObjectName(QStringLiteral("FindDialog"));
+            connect(FindDialog, &TQMFindDialog::shown, this, &TMainform::FindDialogShow);
+            connect(FindDialog, &TQMFindDialog::findNext, this, &TMainform::FindDialogFind);
+        }
+        // An open dialog only comes to the front and keeps its search position.
+        FindDialog->Execute();
+    });
 }
 
 void TMainform::FindToolButtonClick() {
     MenuFindClick();
 }
 
+void TMainform::FindDialogShow() {
+    FFindPosition.Reset();
+}
+
+void TMainform::FindDialogFind() {
+    RunCommand([this] {
+        if (!FDBValid || !FindDialog)
+            return;
+        const std::optional<TQMItemPlace> place = FFindPosition.FindNext(*FDB, FindDialog->SearchText());
+        if (place)
+            FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+    });
+}
+
 void TMainform::MenuGoToClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    QString entry;
+    bool entered = false;
+    RunCommand([&] {
+        if (FDBValid)
+            entered = FPrompts->InputText(this, kGoToCaption.toString(), kGoToPrompt.toString(), entry);
+    });
+    if (!entered)
+        return;
+    // From here on a failure (an entry that is no number, a string that is gone) ends the command
+    // without a word and without a change.
+    try {
+        if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry))
+            FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+    } catch (...) {
+    }
 }
 
 void TMainform::MenuPreferencesClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] {
+        TPreferencesForm form(this);
+        form.WelcomeDialogPtr = &FWelcomeDialog;
+        form.SyntaxHighlightPtr = &FSyntaxHighlight;
+        form.HighlightStringsPtr = &FHighlightStrings;
+        // The boxes have written the flags already; Ok only shows the tree in the new colours.
+        // The editors pick up the keyword setting at their next change.
+        if (FPrompts->RunDialog(form) == QDialog::Accepted)
+            DBView->viewport()->update();
+    });
+}
+
+void TMainform::ShowWelcomeDialog() {
+    TWelcomeForm form(this);
+    form.SetWelcomeDialog(FWelcomeDialog);
+    FPrompts->RunDialog(form);
+    // However the dialog was closed, its box decides.
+    FWelcomeDialog = form.WelcomeDialog();
 }
 
 void TMainform::MenuWelcomeClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] { ShowWelcomeDialog(); });
+}
+
+void TMainform::ShowStartUpDialog() {
+    RunCommand([this] {
+        if (FWelcomeDialog)
+            ShowWelcomeDialog();
+    });
+}
+
+void TMainform::UpdateHistory(bool Show) {
+    // A history that cannot be built is no reason to stop the translator: the button just keeps
+    // the state it had.
+    try {
+        const pQMLangItem current = Show ? FocusedItem() : nullptr;
+        const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current);
+        // The entries refer to items by address. Out of reach behind the hidden button they would
+        // outlive the contents they were built from, so they go with every rebuild. The entry
+        // being chosen may be the one that rebuilds the list: it is deleted only once its own
+        // signal is over.
+        for (QAction* old : HistoryPopup->actions()) {
+            HistoryPopup->removeAction(old);
+            old->deleteLater();
+        }
+        if (entries.isEmpty()) {
+            HistoryButton->hide();
+            return;
+        }
+        for (const TQMHistoryEntry& entry : entries) {
+            QAction* action = HistoryPopup->addAction(HistoryMenuText(entry.Caption));
+            action->setData(QVariant::fromValue(static_cast<void*>(entry.Item)));
+            connect(action, &QAction::triggered, this, [this, action] { HistoryPopupMenuClick(action); });
+        }
+        HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
+        HistoryButton->show();
+    } catch (...) {
+    }
 }
 
 void TMainform::HistoryButtonClick() {
-    RunCommand([this] { ShowNotAvailable(); });
+    RunCommand([this] { HistoryPopup->popup(HistoryButton->mapToGlobal(QPoint(0, 0))); });
 }
 
-// Hook for the translation history: rebuilds the offered translations of the focused string
-// and shows or hides HistoryButton. Until the history exists it does nothing and the button
-// stays hidden.
-void TMainform::UpdateHistory(bool Show) {
-    Q_UNUSED(Show);
+void TMainform::HistoryPopupMenuClick(QAction* Sender) {
+    RunCommand([this, Sender] {
+        if (!Sender)
+            return;
+        const auto* chosen = static_cast<const TQMLangItem*>(Sender->data().value<void*>());
+        const pQMLangItem focused = FocusedItem();
+        // The focused string is never offered to itself: an entry naming it is left over.
+        if (!chosen || !focused || chosen == focused || !HoldsItem(*FDB, chosen))
+            return;
+        // The editor's change event stores the text in the focused string and marks the project;
+        // the completion mark and the flags stay as they are.
+        SetEditorText(*TranslationEdit, DBTextToEditText(chosen->TValue));
+        UpdateHistory(true);
+    });
 }
 
-// Hook for keyword highlighting: bolds the special tokens of Edit while FSyntaxHighlight is on.
-// Until the highlighting exists it does nothing.
 void TMainform::HighlightKeywords(QTextEdit& Edit) {
-    Q_UNUSED(Edit);
+    ::HighlightKeywords(Edit, FSyntaxHighlight);
 }

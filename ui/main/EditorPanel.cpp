@@ -4,6 +4,7 @@
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
@@ -76,7 +77,7 @@ void TMainform::DeleteTranslationButtonClick() {
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
         // The editor's change event stores the text, repaints the node and marks the project.
-        TranslationEdit->setPlainText(DBTextToEditText(item->OValue));
+        SetEditorText(*TranslationEdit, DBTextToEditText(item->OValue));
     });
 }
 

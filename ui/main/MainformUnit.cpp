@@ -98,11 +98,6 @@ void TMainform::MenuExitClick() {
     RunCommand([this] { close(); });
 }
 
-void TMainform::ShowStartUpDialog() {
-    // The welcome dialog shown here when FWelcomeDialog is set does not exist yet; until it
-    // does, start-up shows nothing.
-}
-
 void TMainform::closeEvent(QCloseEvent* Event) {
     bool canClose = true;
     FormCloseQuery(canClose);

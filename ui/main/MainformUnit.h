@@ -2,6 +2,7 @@
 
 #include "model/LangProjectDB.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/main/FindGoTo.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -23,6 +24,7 @@ class TQMCustomizeBevel;
 class TQMCustomizePanel;
 class TQMDBView;
 class TQMDBViewModel;
+class TQMFindDialog;
 class TQMPrompts;
 
 // The editor's main window: the one project database, the tree of its strings, the translation
@@ -124,6 +126,8 @@ public:
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
     QMenu* HistoryPopup = nullptr;
+    // Created at the first Find and kept, with its search text, until the window goes.
+    TQMFindDialog* FindDialog = nullptr;
 
     TQMOpenDialog DBOpenDialog;
     TQMSaveDialog DBSaveDialog;
@@ -162,6 +166,8 @@ public slots:
     void PasteToolButtonClick();
     void MenuFindClick();
     void FindToolButtonClick();
+    void FindDialogShow();
+    void FindDialogFind();
     void MenuGoToClick();
     void MenuPreferencesClick();
     void MenuWelcomeClick();
@@ -180,6 +186,8 @@ public slots:
     void NextStringButtonClick();
     void ContinueButtonClick();
     void HistoryButtonClick();
+    // Sender is the chosen entry of HistoryPopup.
+    void HistoryPopupMenuClick(QAction* Sender);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -225,6 +233,7 @@ private:
     static void MakeVerticalFont(QFont& Font);
     void HighlightKeywords(QTextEdit& Edit);
     void UpdateHistory(bool Show);
+    void ShowWelcomeDialog();
 
     std::unique_ptr<TQMLangProjectDB> FDB;
     bool FDBValid = false;
@@ -234,6 +243,7 @@ private:
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
     qint32 FUpdateCount = 0;
+    TQMFindPosition FFindPosition;
 
     std::unique_ptr<TQMPrompts> FOwnPrompts;
     TQMPrompts* FPrompts = nullptr;
