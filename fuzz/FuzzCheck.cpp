@@ -15,25 +15,7 @@ void FuzzFail(const char* What, const char* File, int Line) {
 }
 
 bool SameProject(const TQMLangProjectDB& A, const TQMLangProjectDB& B) {
-    if (A.LangAuthor != B.LangAuthor || A.LangName != B.LangName || A.LangComment != B.LangComment ||
-        A.LangCode != B.LangCode || !(A.LangVersion == B.LangVersion) || A.LangType != B.LangType ||
-        A.GroupCount() != B.GroupCount() || A.ValueCount() != B.ValueCount())
-        return false;
-    for (int g = 0; g < A.GroupCount(); ++g) {
-        const pQMLangGroup ga = A.GetValue(quint32(g));
-        const pQMLangGroup gb = B.GetValue(quint32(g));
-        if (ga->GroupName != gb->GroupName || ga->Items.size() != gb->Items.size())
-            return false;
-        for (std::size_t v = 0; v < ga->Items.size(); ++v) {
-            const TQMLangItem& a = *ga->Items[v];
-            const TQMLangItem& b = *gb->Items[v];
-            if (a.OValueCRC != b.OValueCRC || a.OwnerCRC != b.OwnerCRC || a.OValue != b.OValue ||
-                a.TValue != b.TValue || a.IsTranslated != b.IsTranslated || a.Flags != b.Flags ||
-                a.Comment != b.Comment)
-                return false;
-        }
-    }
-    return true;
+    return ProjectDifference(A, B).isEmpty();
 }
 
 bool Saveable(const TQMLangProjectDB& DB) {

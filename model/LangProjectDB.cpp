@@ -214,3 +214,22 @@ int TQMLangProjectDB::IndexOfGroup(const QString& Name) const {
         return FLastGroup;
     return FGroupIndex.value(UpperCaseCodeUnits(Name), -1);
 }
+
+QString ProjectDifference(const TQMLangProjectDB& A, const TQMLangProjectDB& B) {
+    if (A.LangAuthor != B.LangAuthor || A.LangName != B.LangName || A.LangComment != B.LangComment ||
+        A.LangCode != B.LangCode || !(A.LangVersion == B.LangVersion) || A.LangType != B.LangType)
+        return QStringLiteral("the properties differ");
+    if (A.GroupCount() != B.GroupCount())
+        return QStringLiteral("%1 groups against %2").arg(A.GroupCount()).arg(B.GroupCount());
+    for (int g = 0; g < A.GroupCount(); ++g) {
+        const pQMLangGroup ga = A.GetValue(quint32(g));
+        const pQMLangGroup gb = B.GetValue(quint32(g));
+        if (ga->GroupName != gb->GroupName || ga->Items.size() != gb->Items.size())
+            return QStringLiteral("group %1 differs").arg(g);
+        for (std::size_t v = 0; v < ga->Items.size(); ++v) {
+            if (!(*ga->Items[v] == *gb->Items[v]))
+                return QStringLiteral("item %1 of group %2 differs").arg(v).arg(g);
+        }
+    }
+    return {};
+}

@@ -41,6 +41,8 @@ struct TQMLangItem {
     bool IsTranslated = false;
     TQMLangFlags Flags;
     QString Comment;
+
+    friend bool operator==(const TQMLangItem&, const TQMLangItem&) = default;
 };
 using pQMLangItem = TQMLangItem*;
 
@@ -144,6 +146,10 @@ private:
     mutable QHash<quint64, pQMLangItem> FFirstByHashes;
     mutable std::vector<qint32> FGroupStart; // global index of each group's first item
 };
+
+// Where two projects differ (properties, group names and order, all seven fields of every item),
+// in a few words; empty when their content is the same.
+QString ProjectDifference(const TQMLangProjectDB& A, const TQMLangProjectDB& B);
 
 // Simple per-code-unit upper-casing: the length never changes.
 QString UpperCaseCodeUnits(const QString& Text);

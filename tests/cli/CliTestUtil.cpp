@@ -37,26 +37,10 @@ void FillProject(TQMLangProjectDB& DB) {
 }
 
 ::testing::AssertionResult SameContent(const TQMLangProjectDB& A, const TQMLangProjectDB& B) {
-    if (A.LangAuthor != B.LangAuthor || A.LangName != B.LangName || A.LangComment != B.LangComment ||
-        A.LangCode != B.LangCode || !(A.LangVersion == B.LangVersion) || A.LangType != B.LangType)
-        return ::testing::AssertionFailure() << "the properties differ";
-    if (A.GroupCount() != B.GroupCount())
-        return ::testing::AssertionFailure() << "group counts " << A.GroupCount() << " and " << B.GroupCount();
-    for (int g = 0; g < A.GroupCount(); ++g) {
-        const pQMLangGroup ga = A.GetValue(quint32(g));
-        const pQMLangGroup gb = B.GetValue(quint32(g));
-        if (ga->GroupName != gb->GroupName || ga->Items.size() != gb->Items.size())
-            return ::testing::AssertionFailure() << "group " << g << " differs";
-        for (std::size_t i = 0; i < ga->Items.size(); ++i) {
-            const TQMLangItem& a = *ga->Items[i];
-            const TQMLangItem& b = *gb->Items[i];
-            if (a.OValueCRC != b.OValueCRC || a.OwnerCRC != b.OwnerCRC || a.OValue != b.OValue ||
-                a.TValue != b.TValue || a.IsTranslated != b.IsTranslated || a.Flags != b.Flags ||
-                a.Comment != b.Comment)
-                return ::testing::AssertionFailure() << "item " << i << " of group " << g << " differs";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    const QString difference = ProjectDifference(A, B);
+    if (difference.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference.toStdString();
 }
 
 void SaveProject(const QString& FileName, const TQMLangProjectDB& DB) {

@@ -21,26 +21,10 @@ void FillSampleProject(TQMLangProjectDB& DB) {
 }
 
 ::testing::AssertionResult SameContent(const TQMLangProjectDB& A, const TQMLangProjectDB& B) {
-    if (A.LangAuthor != B.LangAuthor || A.LangName != B.LangName || A.LangComment != B.LangComment ||
-        A.LangCode != B.LangCode || !(A.LangVersion == B.LangVersion) || A.LangType != B.LangType)
-        return ::testing::AssertionFailure() << "properties differ";
-    if (A.GroupCount() != B.GroupCount())
-        return ::testing::AssertionFailure() << "group counts " << A.GroupCount() << " vs " << B.GroupCount();
-    for (int g = 0; g < A.GroupCount(); ++g) {
-        const pQMLangGroup ga = A.GetValue(quint32(g));
-        const pQMLangGroup gb = B.GetValue(quint32(g));
-        if (ga->GroupName != gb->GroupName || ga->Items.size() != gb->Items.size())
-            return ::testing::AssertionFailure() << "group " << g << " differs";
-        for (std::size_t v = 0; v < ga->Items.size(); ++v) {
-            const TQMLangItem& a = *ga->Items[v];
-            const TQMLangItem& b = *gb->Items[v];
-            if (a.OValueCRC != b.OValueCRC || a.OwnerCRC != b.OwnerCRC || a.OValue != b.OValue ||
-                a.TValue != b.TValue || a.IsTranslated != b.IsTranslated || a.Flags != b.Flags ||
-                a.Comment != b.Comment)
-                return ::testing::AssertionFailure() << "item " << g << "/" << v << " differs";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    const QString difference = ProjectDifference(A, B);
+    if (difference.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference.toStdString();
 }
 
 QByteArray ReadAll(const QString& FileName) {
