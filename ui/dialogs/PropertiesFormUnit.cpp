@@ -164,6 +164,8 @@ void TPropertiesForm::SetLimitedText(QLineEdit* Edit, const QString& Text, int L
     // to 511 code units) is shown whole and must come back unchanged on Ok, not cut to the limit.
     Edit->setMaxLength(std::max<int>(Limit, int(Text.size())));
     Edit->setText(Text);
+    // Show a long text from its beginning, where a reader starts.
+    Edit->setCursorPosition(0);
 }
 
 int TPropertiesForm::LangTypeToIndex(TQMLangType LangType) {
