@@ -72,7 +72,10 @@ bool TQMLangProjectWriter::WriteItems(QIODevice& Device, const TQMLangProjectDB&
     // Records are gathered into one block per batch: a write call per 3 KiB record would cost more
     // than the copying.
     constexpr int kBatch = 64;
-    std::vector<char> block(std::size_t(kBatch) * kItemRecordSize);
+    // One block for the whole save: projects of many small groups must not pay for a fresh one
+    // per group.
+    std::vector<char>& block = FBlock;
+    block.resize(std::size_t(kBatch) * kItemRecordSize);
     int pending = 0;
     const auto flush = [&] {
         const bool ok = WriteAll(Device, block.data(), qint64(pending) * kItemRecordSize, Error);

@@ -2,6 +2,8 @@
 
 #include "files/AtomicWrite.h"
 
+#include <vector>
+
 class TQMLangProjectDB;
 
 // Writes a database as a language project file. The file is replaced only when the whole
@@ -23,4 +25,5 @@ private:
     bool WriteItems(QIODevice& Device, const TQMLangProjectDB& ProjectDB, int GroupIndex, QString& Error);
 
     TQMDeviceDecorator FDecorator;
+    std::vector<char> FBlock; // item records gathered for one write call
 };
