@@ -1,6 +1,5 @@
 // Core throughput next to the physical baselines it is judged against: reading the project file
 // with plain 1 MiB reads, writing the same number of bytes, and zlib level 1 over the raw table.
-#include "BenchProjects.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
@@ -11,10 +10,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include <map>
 #include <vector>
+#include <zlib.h>
+
+#include "BenchProjects.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ const QString& ProjectFile(int Count) {
 void SetPerItem(benchmark::State& State, int Count, qint64 Bytes) {
     State.SetItemsProcessed(State.iterations() * Count);
     State.SetBytesProcessed(State.iterations() * Bytes);
-    State.counters["per_item"] =
-        benchmark::Counter(double(State.iterations()) * Count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["per_item"] = benchmark::Counter(double(State.iterations()) * Count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Load(benchmark::State& State) {
