@@ -71,18 +71,21 @@ bool TQMLangProjectWriter::WriteItems(QIODevice& Device, const TQMLangProjectDB&
                                       QString& Error) {
     // Records are gathered into one block per batch: a write call per 3 KiB record would cost more
     // than the copying.
-    constexpr int kBatch = 64;
-    // One block for the whole save: projects of many small groups must not pay for a fresh one
-    // per group.
+    constexpr std::size_t kBatch = 64;
+    const auto& items = ProjectDB.GetValue(quint32(GroupIndex))->Items;
+    // One block for the whole save, grown to what the largest group so far needs: projects of
+    // many small groups must neither pay for a fresh block per group nor for a large one.
     std::vector<char>& block = FBlock;
-    block.resize(std::size_t(kBatch) * kItemRecordSize);
+    const std::size_t needed = std::min(kBatch, items.size()) * kItemRecordSize;
+    if (block.size() < needed)
+        block.resize(needed);
     int pending = 0;
     const auto flush = [&] {
         const bool ok = WriteAll(Device, block.data(), qint64(pending) * kItemRecordSize, Error);
         pending = 0;
         return ok;
     };
-    for (const pQMLangItem item : ProjectDB.GetValue(quint32(GroupIndex))->Items) {
+    for (const pQMLangItem item : items) {
         char* r = block.data() + std::size_t(pending) * kItemRecordSize;
         qToLittleEndian<quint32>(item->OValueCRC, r + kItemOValueCRC);
         qToLittleEndian<quint32>(item->OwnerCRC, r + kItemOwnerCRC);
@@ -93,7 +96,7 @@ bool TQMLangProjectWriter::WriteItems(QIODevice& Device, const TQMLangProjectDB&
         r[kItemProVersion] = item->Flags.testFlag(lfProVersion) ? 1 : 0;
         r[kItemNewValue] = item->Flags.testFlag(lfNewValue) ? 1 : 0;
         WriteTextField(r + kItemComment, item->Comment);
-        if (++pending == kBatch && !flush())
+        if (std::size_t(++pending) == kBatch && !flush())
             return false;
     }
     return pending == 0 || flush();
