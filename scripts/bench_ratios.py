@@ -34,6 +34,6 @@ for label, a, b, target in checks:
 if "BM_Merge/1000" in times and "BM_Merge/100000" in times:
     r = per_item("BM_Merge/100000") / per_item("BM_Merge/1000")
     print(f"{'merge per item 100k/1k':24}        : {r:5.2f}x (target <= 1.5x)")
-for a, b in (("BM_UpdateDBView/1000", "BM_UpdateDBView/200000"), ("BM_VisiblePage/1000", "BM_VisiblePage/200000")):
+for a, b in (("BM_TreeUpdateDBView/1000", "BM_TreeUpdateDBView/200000"), ("BM_TreeVisiblePage/1000", "BM_TreeVisiblePage/200000")):
     if a in times and b in times:
         print(f"{a.split('/')[0] + ' 200k/1k':24}        : {times[b] / times[a]:5.2f}x")
