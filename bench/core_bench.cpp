@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +100,55 @@ void BM_PlainWrite(benchmark::State& State) {
     SetPerItem(State, n, size);
 }
 
+// The same bytes written the way every save must be to survive a crash: through a temporary file
+// that is flushed to disk and renamed over the target (what QSaveFile does).
+void BM_PlainSafeWrite(benchmark::State& State) {
+    const int n = int(State.range(0));
+    const qint64 size = QFileInfo(ProjectFile(n)).size();
+    const QString out = TempDir().filePath(QStringLiteral("plain-safe.bin"));
+    std::vector<char> buffer(1 << 20, 'x');
+    for (auto _ : State) {
+        QSaveFile f(out);
+        f.open(QIODevice::WriteOnly);
+        for (qint64 left = size; left > 0;) {
+            const qint64 chunk = std::min<qint64>(left, qint64(buffer.size()));
+            f.write(buffer.data(), chunk);
+            left -= chunk;
+        }
+        f.commit();
+    }
+    SetPerItem(State, n, size);
+}
+
+// Serialising alone, into memory: the writer's own cost without the file system's.
+void BM_SaveToMemory(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    QByteArray bytes;
+    for (auto _ : State) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        benchmark::DoNotOptimize(TQMLangProjectWriter().SaveProjectDB(buffer, db, error));
+    }
+    SetPerItem(State, n, bytes.size());
+}
+
+void BM_ExportLngToMemory(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    QByteArray bytes;
+    for (auto _ : State) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        benchmark::DoNotOptimize(TQMLangProjectExporter().ProjectDBtoLng(buffer, db, false, QDate(2024, 1, 1), error));
+    }
+    SetPerItem(State, n, qint64(n) * 1032);
+}
+
 void BM_ExportLng(benchmark::State& State) {
     const int n = int(State.range(0));
     TQMLangProjectDB db;
@@ -173,6 +223,9 @@ BENCHMARK(BM_Load) QM_SIZES;
 BENCHMARK(BM_PlainRead) QM_SIZES;
 BENCHMARK(BM_Save) QM_SIZES;
 BENCHMARK(BM_PlainWrite) QM_SIZES;
+BENCHMARK(BM_PlainSafeWrite) QM_SIZES;
+BENCHMARK(BM_SaveToMemory) QM_SIZES;
+BENCHMARK(BM_ExportLngToMemory) QM_SIZES;
 BENCHMARK(BM_ExportLng) QM_SIZES;
 BENCHMARK(BM_RawZlib) QM_SIZES;
 BENCHMARK(BM_ExportCsv) QM_SIZES;

@@ -4,9 +4,19 @@
 
 void TQMLangProjectMerger::MergeProjectDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& NewDB,
                                           const TQMLangProjectDB& OldDB) {
-    FDB1.Assign(NewDB);
-    FDB2.Assign(OldDB);
-    BuildMergedDB(ResultDB);
+    // A source is copied only when it is the result itself, which is cleared before it is read;
+    // otherwise it is only read, which spares a copy of a whole project per source.
+    const TQMLangProjectDB* master = &NewDB;
+    const TQMLangProjectDB* old = &OldDB;
+    if (&ResultDB == &NewDB) {
+        FDB1.Assign(NewDB);
+        master = &FDB1;
+    }
+    if (&ResultDB == &OldDB) {
+        FDB2.Assign(OldDB);
+        old = &FDB2;
+    }
+    BuildMergedDB(ResultDB, *master, *old);
 }
 
 TQMLoadResult TQMLangProjectMerger::MergeProjectDBWith(TQMLangProjectDB& ProjectDB, const QString& FileName) {
@@ -14,30 +24,30 @@ TQMLoadResult TQMLangProjectMerger::MergeProjectDBWith(TQMLangProjectDB& Project
     if (!result)
         return result;
     FDB1.Assign(ProjectDB);
-    BuildMergedDB(ProjectDB);
+    BuildMergedDB(ProjectDB, FDB1, FDB2);
     return result;
 }
 
-void TQMLangProjectMerger::BuildMergedDB(TQMLangProjectDB& ResultDB) {
+void TQMLangProjectMerger::BuildMergedDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& Master,
+                                         const TQMLangProjectDB& Old) {
     ResultDB.ClearDB();
-    ResultDB.LangAuthor = FDB2.LangAuthor;
-    ResultDB.LangName = FDB2.LangName;
-    ResultDB.LangComment = FDB2.LangComment;
-    ResultDB.LangCode = FDB2.LangCode;
-    ResultDB.LangVersion = FDB1.LangVersion;
-    ResultDB.LangType = FDB1.LangType;
-    for (int g = 0; g < FDB1.GroupCount(); ++g) {
-        const pQMLangGroup group = FDB1.GetValue(quint32(g));
+    ResultDB.LangAuthor = Old.LangAuthor;
+    ResultDB.LangName = Old.LangName;
+    ResultDB.LangComment = Old.LangComment;
+    ResultDB.LangCode = Old.LangCode;
+    ResultDB.LangVersion = Master.LangVersion;
+    ResultDB.LangType = Master.LangType;
+    for (int g = 0; g < Master.GroupCount(); ++g) {
+        const pQMLangGroup group = Master.GetValue(quint32(g));
         for (const pQMLangItem r : group->Items) {
             // FindValue answers from the database's hash index: the first old item in global
             // order, as a walk would find it, without the walk.
-            pQMLangItem s = FDB2.FindValue(r->OValueCRC, r->OwnerCRC);
-            if (s == nullptr) {
-                r->Flags |= lfNewValue;
-                s = r;
-            }
+            const pQMLangItem found = Old.FindValue(r->OValueCRC, r->OwnerCRC);
+            // A string the old project lacks is new; the master itself is never changed.
+            const pQMLangItem s = found != nullptr ? found : r;
+            const TQMLangFlags flags = found != nullptr ? r->Flags : (r->Flags | lfNewValue);
             ResultDB.AddValue(group->GroupName, s->OValue, s->TValue, r->Comment, s->OValueCRC, s->OwnerCRC,
-                              s->IsTranslated, r->Flags);
+                              s->IsTranslated, flags);
         }
     }
 }

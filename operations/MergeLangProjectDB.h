@@ -16,8 +16,8 @@ public:
     TQMLoadResult MergeProjectDBWith(TQMLangProjectDB& ProjectDB, const QString& FileName);
 
 private:
-    void BuildMergedDB(TQMLangProjectDB& ResultDB);
+    void BuildMergedDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& Master, const TQMLangProjectDB& Old);
 
-    TQMLangProjectDB FDB1; // private copy of the new master
-    TQMLangProjectDB FDB2; // private copy of the old project
+    TQMLangProjectDB FDB1; // private copy of the new master, when it is also the result
+    TQMLangProjectDB FDB2; // private copy of the old project, when it is also the result (or read from a file)
 };

@@ -24,13 +24,16 @@ for name in sorted(times):
 print()
 checks = [("load / plain read", "BM_Load", "BM_PlainRead", 2.0),
           ("save / plain write", "BM_Save", "BM_PlainWrite", 2.0),
-          ("export-lng / raw zlib", "BM_ExportLng", "BM_RawZlib", 1.3)]
+          ("save / plain safe write", "BM_Save", "BM_PlainSafeWrite", 2.0),
+          ("save to memory / plain write", "BM_SaveToMemory", "BM_PlainWrite", 2.0),
+          ("export-lng / raw zlib", "BM_ExportLng", "BM_RawZlib", 1.3),
+          ("export-lng to memory / raw zlib", "BM_ExportLngToMemory", "BM_RawZlib", 1.3)]
 for label, a, b, target in checks:
     for n in (1000, 10000, 100000):
         ka, kb = f"{a}/{n}", f"{b}/{n}"
         if ka in times and kb in times:
             r = times[ka] / times[kb]
-            print(f"{label:24} at {n:>6}: {r:5.2f}x (target <= {target}x)")
+            print(f"{label:32} at {n:>6}: {r:5.2f}x (target <= {target}x)")
 if "BM_Merge/1000" in times and "BM_Merge/100000" in times:
     r = per_item("BM_Merge/100000") / per_item("BM_Merge/1000")
     print(f"{'merge per item 100k/1k':24}        : {r:5.2f}x (target <= 1.5x)")
