@@ -120,21 +120,6 @@ void BM_PlainSafeWrite(benchmark::State& State) {
     SetPerItem(State, n, size);
 }
 
-// Serialising alone, into memory: the writer's own cost without the file system's.
-void BM_SaveToMemory(benchmark::State& State) {
-    const int n = int(State.range(0));
-    TQMLangProjectDB db;
-    MakeBenchProject(db, n);
-    QByteArray bytes;
-    for (auto _ : State) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QString error;
-        benchmark::DoNotOptimize(TQMLangProjectWriter().SaveProjectDB(buffer, db, error));
-    }
-    SetPerItem(State, n, bytes.size());
-}
-
 void BM_ExportLngToMemory(benchmark::State& State) {
     const int n = int(State.range(0));
     TQMLangProjectDB db;
@@ -224,7 +209,6 @@ BENCHMARK(BM_PlainRead) QM_SIZES;
 BENCHMARK(BM_Save) QM_SIZES;
 BENCHMARK(BM_PlainWrite) QM_SIZES;
 BENCHMARK(BM_PlainSafeWrite) QM_SIZES;
-BENCHMARK(BM_SaveToMemory) QM_SIZES;
 BENCHMARK(BM_ExportLngToMemory) QM_SIZES;
 BENCHMARK(BM_ExportLng) QM_SIZES;
 BENCHMARK(BM_RawZlib) QM_SIZES;

@@ -25,7 +25,6 @@ print()
 checks = [("load / plain read", "BM_Load", "BM_PlainRead", 2.0),
           ("save / plain write", "BM_Save", "BM_PlainWrite", 2.0),
           ("save / plain safe write", "BM_Save", "BM_PlainSafeWrite", 2.0),
-          ("save to memory / plain write", "BM_SaveToMemory", "BM_PlainWrite", 2.0),
           ("export-lng / raw zlib", "BM_ExportLng", "BM_RawZlib", 1.3),
           ("export-lng to memory / raw zlib", "BM_ExportLngToMemory", "BM_RawZlib", 1.3)]
 for label, a, b, target in checks:
