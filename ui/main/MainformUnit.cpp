@@ -82,10 +82,6 @@ void TMainform::ShowErrorMessage() {
     FPrompts->ShowError(this, QStringLiteral("An unknown error has occured while performing the current command."));
 }
 
-void TMainform::ShowNotAvailable() {
-    FPrompts->ShowInformation(this, QStringLiteral("This command is not available yet."));
-}
-
 void TMainform::MenuAboutClick() {
     RunCommand([this] {
         FPrompts->ShowInformation(this, QStringLiteral("Quillmark Language Editor 4.0\n\n"

@@ -208,7 +208,6 @@ private:
     void LoadSettings();
     void SaveSettings();
     void ShowErrorMessage();
-    void ShowNotAvailable();
     // Runs a command's work; any failure ends in the error box.
     template <typename Work>
     void RunCommand(Work&& Body);
