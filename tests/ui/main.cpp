@@ -1,4 +1,4 @@
-// Runs the window tests headless, with the per-user settings redirected to a temporary folder.
+// Runs the editor's widget tests headless, with the per-user settings redirected to a temporary folder.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
