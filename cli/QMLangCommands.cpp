@@ -175,6 +175,15 @@ QString QmlangUsage() {
     return usage;
 }
 
+// Loads Project for a command that writes OutFile (empty: standard output), refusing an output
+// that would overwrite the project itself.
+static bool LoadProjectForOutput(TQMCliContext& Context, const QString& Project, const QString& OutFile,
+                                 TQMLangProjectDB& DB) {
+    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
+        return false;
+    return LoadProject(Context, Project, DB);
+}
+
 int CommandStats(TQMCliContext& Context, const QString& Project) {
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
@@ -189,10 +198,8 @@ int CommandStats(TQMCliContext& Context, const QString& Project) {
 }
 
 int CommandToJson(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
-    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
-        return kExitError;
     TQMLangProjectDB db;
-    if (!LoadProject(Context, Project, db))
+    if (!LoadProjectForOutput(Context, Project, OutFile, db))
         return kExitError;
     const QByteArray json = ProjectDBToJson(db);
     if (OutFile.isEmpty()) {
@@ -235,10 +242,8 @@ int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& 
 }
 
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official) {
-    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
-        return kExitError;
     TQMLangProjectDB db;
-    if (!LoadProject(Context, Project, db))
+    if (!LoadProjectForOutput(Context, Project, OutFile, db))
         return kExitError;
     TQMLangProjectExporter exporter;
     exporter.UseCompression = !Raw;
@@ -246,10 +251,8 @@ int CommandExportLng(TQMCliContext& Context, const QString& Project, const QStri
 }
 
 int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile) {
-    if (!OutFile.isEmpty() && WouldOverwriteProject(Context, Project, OutFile))
-        return kExitError;
     TQMLangProjectDB db;
-    if (!LoadProject(Context, Project, db))
+    if (!LoadProjectForOutput(Context, Project, OutFile, db))
         return kExitError;
     TQMLangProjectExporter exporter;
     return Written(Context, exporter.ProjectDBtoCSV(OutFile, db));
