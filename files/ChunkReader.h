@@ -10,8 +10,21 @@
 // plain block reads of the file cost. Take() returns null when the device ends first.
 class TQMChunkReader {
 public:
-    explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20)
-        : FDevice(Device), FBuffer(BlockSize, Qt::Uninitialized) {}
+    explicit TQMChunkReader(QIODevice& Device, qsizetype BlockSize = 1 << 20) : FDevice(Device) {
+        const qsizetype size = BufferSize(Device, BlockSize);
+        // The block of the previous load on this thread is taken over when it is large enough:
+        // a fresh block costs a page fault per 4 KiB, which is what a small file's load is made of.
+        if (SpareBlock().size() >= size && SpareBlock().size() <= BlockSize)
+            FBuffer.swap(SpareBlock());
+        else
+            FBuffer = QByteArray(size, Qt::Uninitialized);
+    }
+    ~TQMChunkReader() {
+        if (FBuffer.size() > SpareBlock().size())
+            SpareBlock().swap(FBuffer);
+    }
+    TQMChunkReader(const TQMChunkReader&) = delete;
+    TQMChunkReader& operator=(const TQMChunkReader&) = delete;
 
     const char* Take(qsizetype Size) {
         if (FEnd - FPos < Size && !Refill(Size))
@@ -24,6 +37,11 @@ public:
     QString ErrorString() const { return FError; }
 
 private:
+    static QByteArray& SpareBlock() {
+        static thread_local QByteArray block;
+        return block;
+    }
+
     // A small file needs no full block; records are at most a few KiB.
     static qsizetype BufferSize(QIODevice& Device, qsizetype BlockSize) {
         if (Device.isSequential())

@@ -11,13 +11,6 @@ quint64 HashKey(quint32 ValueCRC, quint32 OwnerCRC) {
     return (quint64(ValueCRC) << 32) | OwnerCRC;
 }
 
-// Keeps the value already there: the indexes answer the first item in global order.
-template <typename K, typename V>
-void InsertFirst(QHash<K, V>& Hash, K Key, V Value) {
-    if (!Hash.contains(Key))
-        Hash.insert(Key, Value);
-}
-
 } // namespace
 
 QString UpperCaseCodeUnits(const QString& Text) {
@@ -38,14 +31,26 @@ QString UpperCaseCodeUnits(const QString& Text) {
 }
 
 void TQMLangProjectDB::ClearDB() {
+    // The texts are released in order before the records go, with their lines asked for ahead.
+    constexpr std::size_t kAhead = 8;
+    for (const pQMLangGroup group : FGroups) {
+        const std::vector<pQMLangItem>& items = group->Items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size())
+                PrefetchTexts(items[i + kAhead]);
+            items[i]->OValue.clear();
+            items[i]->TValue.clear();
+            items[i]->Comment.clear();
+        }
+    }
     FGroups.clear();
     FGroupStore.Clear();
     FItemStore.Clear();
     FGroupIndex.clear();
     FLastGroup = -1;
     FValueCount = 0;
-    FFirstByValueCRC.clear();
-    FFirstByHashes.clear();
+    FFirstByValueCRC.Clear();
+    FFirstByHashes.Clear();
     FGroupStart.clear();
     FIndexDirty = true;
 }
@@ -109,23 +114,25 @@ pQMLangItem TQMLangProjectDB::AppendItem(const QString& Group, TQMLangItem&& Ite
     if (groupIndex + 1 != int(FGroups.size())) {
         FIndexDirty = true;
     } else if (!FIndexDirty) {
-        InsertFirst(FFirstByValueCRC, item->OValueCRC, globalIndex);
-        InsertFirst(FFirstByHashes, HashKey(item->OValueCRC, item->OwnerCRC), item);
+        FFirstByValueCRC.InsertFirst(item->OValueCRC, globalIndex);
+        FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
     }
     return item;
 }
 
 void TQMLangProjectDB::RebuildIndexes() const {
-    FFirstByValueCRC.clear();
-    FFirstByHashes.clear();
+    FFirstByValueCRC.Clear();
+    FFirstByHashes.Clear();
+    FFirstByValueCRC.Reserve(std::size_t(FValueCount));
+    FFirstByHashes.Reserve(std::size_t(FValueCount));
     FGroupStart.clear();
     FGroupStart.reserve(FGroups.size());
     qint32 globalIndex = 0;
     for (const pQMLangGroup group : FGroups) {
         FGroupStart.push_back(globalIndex);
         for (const pQMLangItem item : group->Items) {
-            InsertFirst(FFirstByValueCRC, item->OValueCRC, globalIndex);
-            InsertFirst(FFirstByHashes, HashKey(item->OValueCRC, item->OwnerCRC), item);
+            FFirstByValueCRC.InsertFirst(item->OValueCRC, globalIndex);
+            FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
             ++globalIndex;
         }
     }
@@ -147,7 +154,12 @@ pQMLangGroup TQMLangProjectDB::GetValue(quint32 GroupIndex) const {
 
 pQMLangItem TQMLangProjectDB::FindValue(quint32 ValueCRC, quint32 OwnerCRC) const {
     EnsureIndexes();
-    return FFirstByHashes.value(HashKey(ValueCRC, OwnerCRC), nullptr);
+    return FFirstByHashes.Find(HashKey(ValueCRC, OwnerCRC));
+}
+
+void TQMLangProjectDB::PrefetchValue(quint32 ValueCRC, quint32 OwnerCRC) const {
+    EnsureIndexes();
+    FFirstByHashes.Prefetch(HashKey(ValueCRC, OwnerCRC));
 }
 
 bool TQMLangProjectDB::FindValue(const QString& TValue, qint32 StartPos, qint32& GroupIndex, qint32& ValueIndex,
@@ -196,7 +208,8 @@ bool TQMLangProjectDB::FindValue(qint32 GlobalIndex, qint32& GroupIndex, qint32&
 
 qint32 TQMLangProjectDB::ValueIndex(quint32 CRC) const {
     EnsureIndexes();
-    return FFirstByValueCRC.value(CRC, FValueCount);
+    const qint32 index = FFirstByValueCRC.Find(CRC);
+    return index >= 0 ? index : FValueCount;
 }
 
 qint32 TQMLangProjectDB::GlobalIndexOf(qint32 GroupIndex, qint32 ValueIndex) const {

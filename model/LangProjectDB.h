@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FirstIndex.h"
+
 #include <QFlags>
 #include <QHash>
 #include <QString>
@@ -46,6 +48,13 @@ struct TQMLangItem {
 };
 using pQMLangItem = TQMLangItem*;
 
+// Copying or releasing a text writes its reference count: a cache miss per text once a project
+// outgrows the cache. Bulk walks ask for those lines a few items early, so the misses overlap.
+inline void PrefetchTexts(const TQMLangItem* Item) {
+    for (const QString* text : {&Item->OValue, &Item->TValue})
+        __builtin_prefetch(const_cast<QString*>(text)->data_ptr().d_ptr(), 1);
+}
+
 struct TQMLangGroup {
     QString GroupName;
     std::vector<pQMLangItem> Items;
@@ -87,6 +96,9 @@ public:
 
     pQMLangItem FindValue(quint32 CRC) const { return FindValue(CRC, 0); }
     pQMLangItem FindValue(quint32 ValueCRC, quint32 OwnerCRC) const;
+    // A hint for a caller about to look up many hashes: starts loading the index entry of this
+    // one, so that its FindValue a little later does not wait for memory.
+    void PrefetchValue(quint32 ValueCRC, quint32 OwnerCRC) const;
     bool FindValue(const QString& TValue, qint32 StartPos, qint32& GroupIndex, qint32& ValueIndex,
                    qint32& LastPos) const;
     bool FindValue(const QString& TValue, qint32& GroupIndex, qint32& ValueIndex) const;
@@ -112,21 +124,32 @@ private:
     }
 
     // Records are stored in chunks that never reallocate, which is what keeps item pointers
-    // valid; a chunk of many records also spares an allocation per record.
+    // valid; a chunk of many records also spares an allocation per record. Clearing keeps the
+    // chunks, as a cleared vector keeps its capacity: a database is mostly cleared to be filled
+    // again by the next load or merge, which then writes into memory it already owns.
     template <typename T, std::size_t ChunkSize>
     class TQMStableStore {
     public:
         T* Append(T&& Value) {
-            if (FChunks.empty() || FChunks.back().size() == ChunkSize) {
-                FChunks.emplace_back();
-                FChunks.back().reserve(ChunkSize);
+            if (FChunks.empty() || FChunks[FCurrent].size() == ChunkSize) {
+                if (!FChunks.empty())
+                    ++FCurrent;
+                if (FCurrent == FChunks.size()) {
+                    FChunks.emplace_back();
+                    FChunks.back().reserve(ChunkSize);
+                }
             }
-            return &FChunks.back().emplace_back(std::move(Value));
+            return &FChunks[FCurrent].emplace_back(std::move(Value));
         }
-        void Clear() { FChunks.clear(); }
+        void Clear() {
+            for (std::vector<T>& chunk : FChunks)
+                chunk.clear();
+            FCurrent = 0;
+        }
 
     private:
         std::vector<std::vector<T>> FChunks;
+        std::size_t FCurrent = 0; // the chunk being filled
     };
 
     std::vector<pQMLangGroup> FGroups;
@@ -142,8 +165,8 @@ private:
     // then). Once built, appending to the last group keeps them current; appending anywhere else
     // shifts global indexes, so they are rebuilt on the next query instead.
     mutable bool FIndexDirty = true;
-    mutable QHash<quint32, qint32> FFirstByValueCRC;
-    mutable QHash<quint64, pQMLangItem> FFirstByHashes;
+    mutable TQMFirstIndex<quint32, qint32, -1> FFirstByValueCRC;
+    mutable TQMFirstIndex<quint64, pQMLangItem, nullptr> FFirstByHashes;
     mutable std::vector<qint32> FGroupStart; // global index of each group's first item
 };
 

@@ -2,6 +2,8 @@
 
 #include "files/LoadLangProjectDB.h"
 
+#include <vector>
+
 void TQMLangProjectMerger::MergeProjectDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& NewDB,
                                           const TQMLangProjectDB& OldDB) {
     // A source is copied only when it is the result itself, which is cleared before it is read;
@@ -37,15 +39,30 @@ void TQMLangProjectMerger::BuildMergedDB(TQMLangProjectDB& ResultDB, const TQMLa
     ResultDB.LangCode = Old.LangCode;
     ResultDB.LangVersion = Master.LangVersion;
     ResultDB.LangType = Master.LangType;
+    // The lookups of a group are made first, all together: they do not depend on each other, so
+    // their cache misses overlap instead of following one another.
+    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kLookAhead = 8;
+    std::vector<pQMLangItem> found;
     for (int g = 0; g < Master.GroupCount(); ++g) {
         const pQMLangGroup group = Master.GetValue(quint32(g));
-        for (const pQMLangItem r : group->Items) {
+        const std::vector<pQMLangItem>& items = group->Items;
+        found.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kLookAhead < items.size())
+                Old.PrefetchValue(items[i + kLookAhead]->OValueCRC, items[i + kLookAhead]->OwnerCRC);
             // FindValue answers from the database's hash index: the first old item in global
             // order, as a walk would find it, without the walk.
-            const pQMLangItem found = Old.FindValue(r->OValueCRC, r->OwnerCRC);
+            found[i] = Old.FindValue(items[i]->OValueCRC, items[i]->OwnerCRC);
+            __builtin_prefetch(found[i] != nullptr ? found[i] : items[i]);
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size())
+                PrefetchTexts(found[i + kAhead] != nullptr ? found[i + kAhead] : items[i + kAhead]);
+            const pQMLangItem r = items[i];
             // A string the old project lacks is new; the master itself is never changed.
-            const pQMLangItem s = found != nullptr ? found : r;
-            const TQMLangFlags flags = found != nullptr ? r->Flags : (r->Flags | lfNewValue);
+            const pQMLangItem s = found[i] != nullptr ? found[i] : r;
+            const TQMLangFlags flags = found[i] != nullptr ? r->Flags : (r->Flags | lfNewValue);
             ResultDB.AddValue(group->GroupName, s->OValue, s->TValue, r->Comment, s->OValueCRC, s->OwnerCRC,
                               s->IsTranslated, flags);
         }

@@ -141,6 +141,22 @@ TEST(LangProjectDB, ItemPointersStayValidWhileTheDatabaseGrows) {
     EXPECT_EQ(db.GetValue(0, 0), first);
 }
 
+// A cleared database refills the record storage it already has; records handed out after the
+// clear must stay put and hold their own values however far the refill goes past the old size.
+TEST(LangProjectDB, RefillAfterClearKeepsPointersValid) {
+    TQMLangProjectDB db;
+    for (const int count : {2500, 1200, 4100}) {
+        db.ClearDB();
+        std::vector<pQMLangItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(db.AddValue(QStringLiteral("G%1").arg(i % 3), QStringLiteral("v%1").arg(i)));
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(items[std::size_t(i)]->OValue, QStringLiteral("v%1").arg(i)) << "count " << count;
+        EXPECT_EQ(db.ValueCount(), count);
+        EXPECT_EQ(db.FindValue(TextCRC(QStringLiteral("v%1").arg(count - 1))), items.back());
+    }
+}
+
 TEST(LangProjectDB, ClearKeepsPropertiesAndDropsEverythingElse) {
     TQMLangProjectDB db;
     FillSampleProject(db);

@@ -1,5 +1,6 @@
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
+#include "files/TextField.h"
 #include "model/LangProjectDB.h"
 
 #include <QBuffer>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 #include "FailingDevice.h"
 #include "TestUtil.h"
@@ -116,6 +119,43 @@ TEST_F(ProjectFile, TextFieldsHold511CodeUnitsAndRead512WithoutTerminator) {
     TQMLangProjectDB loaded;
     ASSERT_TRUE(Load(Path(QStringLiteral("512.qlp")), loaded));
     EXPECT_EQ(loaded.GetValue(0, 0)->OValue.size(), 512);
+}
+
+// The field is read several code units at a time; a zero byte that is only half of a unit, or
+// two zero bytes straddling two units, must not end the text, wherever in a word they fall.
+TEST(TextField, EndsAtTheFirstZeroCodeUnitOnly) {
+    const char16_t units[] = {0x0001, 0x0100, 0x8000, 0x00FF, 0xFF00, 0xFFFF, 0x0080, 0x7F7F};
+    std::vector<char> field(kTextFieldSize);
+    for (int length = 0; length <= 13; ++length) {
+        for (std::size_t start = 0; start < std::size(units); ++start) {
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += QChar(units[(start + std::size_t(i)) % std::size(units)]);
+            WriteTextField(field.data(), text);
+            EXPECT_EQ(ReadTextField(field.data()), text) << "length " << length << ", start " << start;
+        }
+    }
+    // Garbage after the terminator is not part of the text.
+    WriteTextField(field.data(), QStringLiteral("abc"));
+    field[10] = 'q';
+    EXPECT_EQ(ReadTextField(field.data()), QStringLiteral("abc"));
+}
+
+// Loads reuse the read block of the previous one; a small file after a large one (and the other
+// way round) must still read exactly its own bytes.
+TEST_F(ProjectFile, LoadsOfDifferentSizesInTurnReadTheirOwnContent) {
+    TQMLangProjectDB large, small;
+    for (int i = 0; i < 700; ++i) // over 2 MiB: more than one read block
+        large.AddValue(QStringLiteral("G%1").arg(i / 100), QStringLiteral("native %1").arg(i),
+                       QStringLiteral("translated %1").arg(i), QString(), quint32(i), 0, i % 2 == 0, {});
+    FillSampleProject(small);
+    ASSERT_TRUE(Save(large, Path(QStringLiteral("large.qlp"))));
+    ASSERT_TRUE(Save(small, Path(QStringLiteral("small.qlp"))));
+    TQMLangProjectDB loaded;
+    for (const bool isLarge : {true, false, true, false}) {
+        ASSERT_TRUE(Load(Path(isLarge ? QStringLiteral("large.qlp") : QStringLiteral("small.qlp")), loaded));
+        EXPECT_EQ(ProjectDifference(loaded, isLarge ? large : small), QString()) << isLarge;
+    }
 }
 
 struct TooLongCase {
