@@ -174,12 +174,19 @@ void BM_ExportCsv(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(out).size());
 }
 
+// As in the editor: the old project was just read, so the merge builds its lookup index, and the
+// result database held a project before (the first merge of a process also pays for fresh pages).
 void BM_Merge(benchmark::State& State) {
     const int n = int(State.range(0));
-    TQMLangProjectDB master, old, result;
+    TQMLangProjectDB master, oldSource, old, result;
     MakeBenchProject(master, n);
-    MakeBenchProject(old, n, quint32(n / 10)); // 90 % of the master's strings are in the old project
+    MakeBenchProject(oldSource, n, quint32(n / 10)); // 90 % of the master's strings are in the old project
+    old.Assign(oldSource);
+    TQMLangProjectMerger().MergeProjectDB(result, master, old);
     for (auto _ : State) {
+        State.PauseTiming();
+        old.Assign(oldSource);
+        State.ResumeTiming();
         TQMLangProjectMerger().MergeProjectDB(result, master, old);
         benchmark::DoNotOptimize(result.ValueCount());
     }

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,19 +15,19 @@
 template <typename Key, typename Value, Value Empty>
 class TQMFirstIndex {
 public:
+    // Empties the table but keeps its memory: an index is cleared to be rebuilt for a project of
+    // about the same size, and fresh pages cost far more than overwriting the old ones.
     void Clear() {
-        FSlots.clear();
-        FSlots.shrink_to_fit();
+        std::fill(FSlots.begin(), FSlots.end(), TSlot{});
         FCount = 0;
-        FMask = 0;
     }
 
-    // Room for Count keys without growing.
+    // Room for Count keys without growing; an empty table far too large for them is made smaller.
     void Reserve(std::size_t Count) {
         std::size_t capacity = 16;
         while (capacity < Count * 2)
             capacity *= 2;
-        if (capacity > FSlots.size())
+        if (capacity > FSlots.size() || (FCount == 0 && FSlots.size() > capacity * 4))
             Rehash(capacity);
     }
 
@@ -60,7 +61,7 @@ public:
 
     // Lets a caller that knows its next keys start their cache misses early.
     void Prefetch(Key K) const {
-        if (FCount != 0)
+        if (!FSlots.empty())
             __builtin_prefetch(&FSlots[Home(K)]);
     }
 
@@ -84,7 +85,7 @@ private:
     void Rehash(std::size_t Capacity) {
         std::vector<TSlot> old;
         old.swap(FSlots);
-        FSlots.assign(Capacity, TSlot{});
+        FSlots = std::vector<TSlot>(Capacity);
         FMask = Capacity - 1;
         FCount = 0;
         for (const TSlot& slot : old) {

@@ -49,9 +49,8 @@ void TQMLangProjectDB::ClearDB() {
     FGroupIndex.clear();
     FLastGroup = -1;
     FValueCount = 0;
-    FFirstByValueCRC.Clear();
-    FFirstByHashes.Clear();
-    FGroupStart.clear();
+    // The lookup indexes are only marked stale: the next query rebuilds them in the memory they
+    // already have.
     FIndexDirty = true;
 }
 
@@ -127,10 +126,20 @@ void TQMLangProjectDB::RebuildIndexes() const {
     FFirstByHashes.Reserve(std::size_t(FValueCount));
     FGroupStart.clear();
     FGroupStart.reserve(FGroups.size());
+    // The inserts land on random slots; asking for a slot a few items early overlaps the misses
+    // of a large project instead of paying them one after the other.
+    constexpr std::size_t kAhead = 8;
     qint32 globalIndex = 0;
     for (const pQMLangGroup group : FGroups) {
         FGroupStart.push_back(globalIndex);
-        for (const pQMLangItem item : group->Items) {
+        const std::vector<pQMLangItem>& items = group->Items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size()) {
+                const TQMLangItem& next = *items[i + kAhead];
+                FFirstByValueCRC.Prefetch(next.OValueCRC);
+                FFirstByHashes.Prefetch(HashKey(next.OValueCRC, next.OwnerCRC));
+            }
+            const pQMLangItem item = items[i];
             FFirstByValueCRC.InsertFirst(item->OValueCRC, globalIndex);
             FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
             ++globalIndex;
