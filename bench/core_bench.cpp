@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <vector>
 #include <zlib.h>
@@ -57,18 +58,21 @@ void BM_Load(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(file).size());
 }
 
+qint64 PlainRead(const QString& File, std::vector<char>& Buffer) {
+    QFile f(File);
+    f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    qint64 total = 0;
+    for (qint64 got; (got = f.read(Buffer.data(), qint64(Buffer.size()))) > 0;)
+        total += got;
+    return total;
+}
+
 void BM_PlainRead(benchmark::State& State) {
     const int n = int(State.range(0));
     const QString& file = ProjectFile(n);
     std::vector<char> buffer(1 << 20);
-    for (auto _ : State) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 total = 0;
-        for (qint64 got; (got = f.read(buffer.data(), qint64(buffer.size()))) > 0;)
-            total += got;
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : State)
+        benchmark::DoNotOptimize(PlainRead(file, buffer));
     SetPerItem(State, n, QFileInfo(file).size());
 }
 
@@ -82,21 +86,24 @@ void BM_Save(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(out).size());
 }
 
+void PlainWrite(const QString& File, qint64 Size, const std::vector<char>& Buffer) {
+    QFile f(File);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    for (qint64 left = Size; left > 0;) {
+        const qint64 chunk = std::min<qint64>(left, qint64(Buffer.size()));
+        f.write(Buffer.data(), chunk);
+        left -= chunk;
+    }
+    f.close();
+}
+
 void BM_PlainWrite(benchmark::State& State) {
     const int n = int(State.range(0));
     const qint64 size = QFileInfo(ProjectFile(n)).size();
     const QString out = TempDir().filePath(QStringLiteral("plain.bin"));
     std::vector<char> buffer(1 << 20, 'x');
-    for (auto _ : State) {
-        QFile f(out);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-        for (qint64 left = size; left > 0;) {
-            const qint64 chunk = std::min<qint64>(left, qint64(buffer.size()));
-            f.write(buffer.data(), chunk);
-            left -= chunk;
-        }
-        f.close();
-    }
+    for (auto _ : State)
+        PlainWrite(out, size, buffer);
     SetPerItem(State, n, size);
 }
 
@@ -144,23 +151,31 @@ void BM_ExportLng(benchmark::State& State) {
     SetPerItem(State, n, qint64(n) * 1032);
 }
 
-void BM_RawZlib(benchmark::State& State) {
-    const int n = int(State.range(0));
-    TQMLangProjectDB db;
-    MakeBenchProject(db, n);
+// The project's item table as the language file stores it, before compression.
+QByteArray RawItemTable(const TQMLangProjectDB& DB) {
     TQMLangProjectExporter raw;
     raw.UseCompression = false;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    raw.ProjectDBtoLng(buffer, db, false, QDate(2024, 1, 1), error);
-    const QByteArray table = buffer.data().mid(3098);
+    raw.ProjectDBtoLng(buffer, DB, false, QDate(2024, 1, 1), error);
+    return buffer.data().mid(3098);
+}
+
+uLongf RawZlib(const QByteArray& Table, std::vector<Bytef>& Out) {
+    uLongf outSize = uLongf(Out.size());
+    compress2(Out.data(), &outSize, reinterpret_cast<const Bytef*>(Table.constData()), uLong(Table.size()), 1);
+    return outSize;
+}
+
+void BM_RawZlib(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    const QByteArray table = RawItemTable(db);
     std::vector<Bytef> out(compressBound(uLong(table.size())));
-    for (auto _ : State) {
-        uLongf outSize = uLongf(out.size());
-        compress2(out.data(), &outSize, reinterpret_cast<const Bytef*>(table.constData()), uLong(table.size()), 1);
-        benchmark::DoNotOptimize(outSize);
-    }
+    for (auto _ : State)
+        benchmark::DoNotOptimize(RawZlib(table, out));
     SetPerItem(State, n, table.size());
 }
 
@@ -210,6 +225,68 @@ void BM_ValueIndexAll(benchmark::State& State) {
     SetPerItem(State, n, 0);
 }
 
+// An operation and its baseline timed in turn within each iteration, so that both see the same
+// machine: on a shared host the speed drifts by more than the ratios being judged between runs of
+// separate benchmarks. The "ratio" counter is the operation's total time over the baseline's.
+template <typename Operation, typename Baseline>
+void RunPaired(benchmark::State& State, Operation&& Op, Baseline&& Base) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration opTime{}, baseTime{};
+    bool baseFirst = true;
+    for (auto _ : State) {
+        // Alternating the order keeps either side from always finding the other's data in cache.
+        const auto t0 = Clock::now();
+        baseFirst ? Base() : Op();
+        const auto t1 = Clock::now();
+        baseFirst ? Op() : Base();
+        const auto t2 = Clock::now();
+        opTime += baseFirst ? t2 - t1 : t1 - t0;
+        baseTime += baseFirst ? t1 - t0 : t2 - t1;
+        baseFirst = !baseFirst;
+    }
+    const int n = int(State.range(0));
+    const double iterations = double(State.iterations());
+    State.counters["ratio"] = double(opTime.count()) / double(baseTime.count());
+    State.counters["op_ns_per_item"] =
+        std::chrono::duration<double, std::nano>(opTime).count() / iterations / n;
+    State.counters["base_ns_per_item"] =
+        std::chrono::duration<double, std::nano>(baseTime).count() / iterations / n;
+}
+
+void BM_PairLoadVsPlainRead(benchmark::State& State) {
+    const QString& file = ProjectFile(int(State.range(0)));
+    std::vector<char> buffer(1 << 20);
+    TQMLangProjectDB db;
+    RunPaired(
+        State, [&] { benchmark::DoNotOptimize(TQMLangProjectReader().LoadProjectDB(file, db).ItemsRead); },
+        [&] { benchmark::DoNotOptimize(PlainRead(file, buffer)); });
+}
+
+void BM_PairSaveVsPlainWrite(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    const qint64 size = QFileInfo(ProjectFile(n)).size();
+    const QString out = TempDir().filePath(QStringLiteral("pair-save.qlp"));
+    const QString plain = TempDir().filePath(QStringLiteral("pair-plain.bin"));
+    std::vector<char> buffer(1 << 20, 'x');
+    RunPaired(
+        State, [&] { benchmark::DoNotOptimize(TQMLangProjectWriter().SaveProjectDB(out, db).Ok); },
+        [&] { PlainWrite(plain, size, buffer); });
+}
+
+void BM_PairExportLngVsRawZlib(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    const QByteArray table = RawItemTable(db);
+    std::vector<Bytef> compressed(compressBound(uLong(table.size())));
+    const QString out = TempDir().filePath(QStringLiteral("pair-export.lng"));
+    RunPaired(
+        State, [&] { benchmark::DoNotOptimize(TQMLangProjectExporter().ProjectDBtoLng(out, db, false).Ok); },
+        [&] { benchmark::DoNotOptimize(RawZlib(table, compressed)); });
+}
+
 #define QM_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load) QM_SIZES;
 BENCHMARK(BM_PlainRead) QM_SIZES;
@@ -222,6 +299,9 @@ BENCHMARK(BM_RawZlib) QM_SIZES;
 BENCHMARK(BM_ExportCsv) QM_SIZES;
 BENCHMARK(BM_Merge) QM_SIZES->Arg(1000000);
 BENCHMARK(BM_ValueIndexAll) QM_SIZES;
+BENCHMARK(BM_PairLoadVsPlainRead) QM_SIZES;
+BENCHMARK(BM_PairSaveVsPlainWrite) QM_SIZES;
+BENCHMARK(BM_PairExportLngVsRawZlib) QM_SIZES;
 
 } // namespace
 

@@ -16,19 +16,26 @@ void WriteTextField(char* Field, const QString& Text) {
 QString ReadTextField(const char* Field) {
     // Find the terminator on the raw bytes first, so the string is allocated at its real length:
     // a project's memory follows its texts, not its 1 KiB fields.
-    // Four code units per step: a word has a zero unit exactly when this expression is non-zero
-    // (borrows can only mark units after a true zero, which the unit-wise scan below sorts out).
+    // Four code units per step. A word has a zero unit exactly when this expression is non-zero;
+    // borrows can only mark units above a true zero, so the lowest marked unit is the first zero.
     constexpr qsizetype kUnits = kTextFieldSize / 2;
     static_assert(kUnits % 4 == 0);
-    qsizetype length = 0;
-    for (; length < kUnits; length += 4) {
+    qsizetype length = kUnits; // no terminator: the field is all text
+    for (qsizetype at = 0; at < kUnits; at += 4) {
         quint64 word;
-        std::memcpy(&word, Field + 2 * length, sizeof word);
-        if (((word - 0x0001000100010001ULL) & ~word & 0x8000800080008000ULL) != 0)
-            break;
+        std::memcpy(&word, Field + 2 * at, sizeof word);
+        const quint64 zero = (word - 0x0001000100010001ULL) & ~word & 0x8000800080008000ULL;
+        if (zero == 0)
+            continue;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            length = at + qCountTrailingZeroBits(zero) / 16;
+        } else {
+            length = at;
+            while (Field[2 * length] != 0 || Field[2 * length + 1] != 0)
+                ++length;
+        }
+        break;
     }
-    while (length < kUnits && (Field[2 * length] != 0 || Field[2 * length + 1] != 0))
-        ++length;
     if (length == 0)
         return {};
     QString out(length, Qt::Uninitialized);

@@ -41,7 +41,7 @@ void TQMLangProjectMerger::BuildMergedDB(TQMLangProjectDB& ResultDB, const TQMLa
     ResultDB.LangType = Master.LangType;
     // The lookups of a group are made first, all together: they do not depend on each other, so
     // their cache misses overlap instead of following one another.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 8;
     constexpr std::size_t kLookAhead = 8;
     std::vector<pQMLangItem> found;
     for (int g = 0; g < Master.GroupCount(); ++g) {

@@ -3,12 +3,16 @@ import json
 import sys
 
 times = {}
+ratios = {}
 for path in sys.argv[1:]:
     with open(path) as f:
         for b in json.load(f)["benchmarks"]:
             if b.get("aggregate_name") not in (None, "median"):
                 continue
             name = b["run_name"] if "run_name" in b else b["name"]
+            if "ratio" in b:
+                ratios[name] = b
+                continue
             # real time per iteration in nanoseconds
             scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             times[name] = b["real_time"] * scale
@@ -21,21 +25,29 @@ print(f"{'benchmark':32} {'per item':>12}")
 for name in sorted(times):
     print(f"{name:32} {per_item(name):10.1f}ns")
 
+# The judged ratios come from the paired benchmarks, which time an operation and its baseline in
+# turn within one run; the separate runs above drift with the host.
 print()
-checks = [("load / plain read", "BM_Load", "BM_PlainRead", 2.0),
-          ("save / plain write", "BM_Save", "BM_PlainWrite", 2.0),
-          ("save / plain safe write", "BM_Save", "BM_PlainSafeWrite", 2.0),
-          ("export-lng / raw zlib", "BM_ExportLng", "BM_RawZlib", 1.3),
-          ("export-lng to memory / raw zlib", "BM_ExportLngToMemory", "BM_RawZlib", 1.3)]
-for label, a, b, target in checks:
+checks = [("load / plain read", "BM_PairLoadVsPlainRead", 2.0),
+          ("save / plain write", "BM_PairSaveVsPlainWrite", 2.0),
+          ("export-lng / raw zlib", "BM_PairExportLngVsRawZlib", 1.3)]
+for label, bench, target in checks:
+    for n in (1000, 10000, 100000):
+        b = ratios.get(f"{bench}/{n}")
+        if b:
+            print(f"{label:24} at {n:>6}: {b['ratio']:5.2f}x (target <= {target}x)"
+                  f"  [{b['op_ns_per_item']:.0f} vs {b['base_ns_per_item']:.0f} ns per item]")
+for label, a, b in (("save / QSaveFile write", "BM_Save", "BM_PlainSafeWrite"),):
     for n in (1000, 10000, 100000):
         ka, kb = f"{a}/{n}", f"{b}/{n}"
         if ka in times and kb in times:
-            r = times[ka] / times[kb]
-            print(f"{label:32} at {n:>6}: {r:5.2f}x (target <= {target}x)")
+            print(f"{label:24} at {n:>6}: {times[ka] / times[kb]:5.2f}x (separate runs)")
 if "BM_Merge/1000" in times and "BM_Merge/100000" in times:
     r = per_item("BM_Merge/100000") / per_item("BM_Merge/1000")
     print(f"{'merge per item 100k/1k':24}        : {r:5.2f}x (target <= 1.5x)")
+if "BM_Merge/100000" in times and "BM_Merge/1000000" in times:
+    r = per_item("BM_Merge/1000000") / per_item("BM_Merge/100000")
+    print(f"{'merge per item 1M/100k':24}        : {r:5.2f}x")
 for a, b in (("BM_TreeUpdateDBView/1000", "BM_TreeUpdateDBView/200000"), ("BM_TreeVisiblePage/1000", "BM_TreeVisiblePage/200000")):
     if a in times and b in times:
         print(f"{a.split('/')[0] + ' 200k/1k':24}        : {times[b] / times[a]:5.2f}x")
