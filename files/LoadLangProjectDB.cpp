@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -123,10 +124,16 @@ bool TQMLangProjectReader::ReadItems(TQMChunkReader& Reader, TQMLangProjectDB& P
             flags |= lfProVersion;
         if (r[kItemNewValue] != 0)
             flags |= lfNewValue;
+        QString oValue = ReadTextField(r + kItemOValue);
+        // An untranslated string holds its native text as translation (every string of a master
+        // project does): the two then share one copy instead of two.
+        const std::size_t used = std::size_t(std::min<qsizetype>(oValue.size() + 1, kTextFieldSize / 2)) * 2;
+        QString tValue =
+            std::memcmp(r + kItemOValue, r + kItemTValue, used) == 0 ? oValue : ReadTextField(r + kItemTValue);
         ProjectDB.AppendItem(GroupName, TQMLangItem{qFromLittleEndian<quint32>(r + kItemOValueCRC),
-                                                    qFromLittleEndian<quint32>(r + kItemOwnerCRC),
-                                                    ReadTextField(r + kItemOValue), ReadTextField(r + kItemTValue),
-                                                    r[kItemIsTranslated] != 0, flags, ReadTextField(r + kItemComment)});
+                                                    qFromLittleEndian<quint32>(r + kItemOwnerCRC), std::move(oValue),
+                                                    std::move(tValue), r[kItemIsTranslated] != 0, flags,
+                                                    ReadTextField(r + kItemComment)});
         ++ItemsRead;
     }
     return true;

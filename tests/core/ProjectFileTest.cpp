@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "FailingDevice.h"
@@ -156,6 +157,32 @@ TEST_F(ProjectFile, LoadsOfDifferentSizesInTurnReadTheirOwnContent) {
         ASSERT_TRUE(Load(Path(isLarge ? QStringLiteral("large.qlp") : QStringLiteral("small.qlp")), loaded));
         EXPECT_EQ(ProjectDifference(loaded, isLarge ? large : small), QString()) << isLarge;
     }
+}
+
+// A translation equal to its native text is shared with it on load; one that only starts or
+// ends the same way must still load as itself.
+TEST_F(ProjectFile, TranslationsThatEqualOrExtendTheNativeTextLoadAsWritten) {
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("abc"), QStringLiteral("abc")},
+                                                 {QStringLiteral("abc"), QStringLiteral("abcd")},
+                                                 {QStringLiteral("abcd"), QStringLiteral("abc")},
+                                                 {QString(), QString()},
+                                                 {QStringLiteral("x"), QString()},
+                                                 {QString(), QStringLiteral("x")},
+                                                 {TextOfLength(511), TextOfLength(511)},
+                                                 {TextOfLength(511), TextOfLength(510)}};
+    QByteArray file = Head(1) + Group(QStringLiteral("G"), qint32(std::size(cases)));
+    for (const auto& [native, translated] : cases)
+        file += Item(1, 0, native, translated);
+    WriteBytes(Path(QStringLiteral("shared.qlp")), file);
+    TQMLangProjectDB loaded;
+    ASSERT_TRUE(Load(Path(QStringLiteral("shared.qlp")), loaded));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(loaded.GetValue(0, quint32(i))->OValue, cases[i].first) << i;
+        EXPECT_EQ(loaded.GetValue(0, quint32(i))->TValue, cases[i].second) << i;
+    }
+    // Editing the shared translation leaves the native text alone.
+    loaded.GetValue(0, 0)->TValue += QStringLiteral("!");
+    EXPECT_EQ(loaded.GetValue(0, 0)->OValue, QStringLiteral("abc"));
 }
 
 struct TooLongCase {
