@@ -141,7 +141,11 @@ private:
             }
             return &FChunks[FCurrent].emplace_back(std::move(Value));
         }
+        // Keeps the chunks the cleared content used and frees any beyond them, so what stays
+        // allocated is bounded by the latest content, not by the largest there ever was.
         void Clear() {
+            if (!FChunks.empty())
+                FChunks.resize(FCurrent + 1);
             for (std::vector<T>& chunk : FChunks)
                 chunk.clear();
             FCurrent = 0;
