@@ -39,7 +39,12 @@ QString ReadTextField(const char* Field) {
     if (length == 0)
         return {};
     QString out(length, Qt::Uninitialized);
-    qFromLittleEndian<quint16>(Field, length, out.data());
+    // A plain copy where the bytes already are in host order: the library's copy is faster on
+    // texts of a few dozen characters than the inlined element loop.
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        std::memcpy(out.data(), Field, std::size_t(length) * 2);
+    else
+        qFromLittleEndian<quint16>(Field, length, out.data());
     return out;
 }
 
