@@ -185,6 +185,25 @@ protected:
         return {};
     }
 
+    // Runs a command that asks a question, then for a file, and must refuse that file: an error
+    // that names the file, says why and what did not happen, and a window left as it was.
+    void ExpectFileRefused(QAction* Command, TQMAnswer Answer, const char* Name, const char* Says,
+                           const char* NotDone) {
+        const QString path = Path(QString::fromLatin1(Name));
+        const TQMWindowState before = State();
+        FPrompts.ExpectQuestion(Answer);
+        FPrompts.ExpectFile(true, path);
+        FPrompts.ExpectError();
+        Command->trigger();
+        EXPECT_TRUE(FPrompts.AllAnswered()) << Name;
+        ExpectUnchanged(before, Name);
+        ExpectTreeShowsDB();
+        const QString message = LastText(TQMKind::Error);
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(Says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(NotDone))) << message.toStdString();
+    }
+
     void ExpectFileMenu(bool WithProject) {
         emit FForm->MenuFile->aboutToShow();
         for (QAction* action : {FForm->MenuSave, FForm->MenuSaveAs, FForm->MenuExport, FForm->MenuExportToCSV,
@@ -264,21 +283,8 @@ TEST_F(FileCommandsTest, OpenOfAnUnreadableFileKeepsTheProject) {
         {"folder.qlp", "folder"},
         {"cut.qlp", "0 complete strings"},
     };
-    for (const auto& c : cases) {
-        const QString path = Path(QString::fromLatin1(c.Name));
-        const TQMWindowState before = State();
-        FPrompts.ExpectQuestion(TQMAnswer::No);
-        FPrompts.ExpectFile(true, path);
-        FPrompts.ExpectError();
-        FForm->MenuOpen->trigger();
-        EXPECT_TRUE(FPrompts.AllAnswered()) << c.Name;
-        ExpectUnchanged(before, c.Name);
-        ExpectTreeShowsDB();
-        const QString message = LastText(TQMKind::Error);
-        EXPECT_TRUE(message.contains(path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.Says))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("not opened"))) << message.toStdString();
-    }
+    for (const auto& c : cases)
+        ExpectFileRefused(FForm->MenuOpen, TQMAnswer::No, c.Name, c.Says, "not opened");
 }
 
 TEST_F(FileCommandsTest, DamagedFileOpensWhatWasReadWithoutTakingItsName) {
@@ -665,21 +671,8 @@ TEST_F(FileCommandsTest, MergeWithABadMasterKeepsTheProject) {
     for (const bool modified : {false, true}) {
         if (modified)
             Edit();
-        for (const auto& c : cases) {
-            const QString path = Path(QString::fromLatin1(c.Name));
-            const TQMWindowState before = State();
-            FPrompts.ExpectQuestion(TQMAnswer::Yes);
-            FPrompts.ExpectFile(true, path);
-            FPrompts.ExpectError();
-            FForm->MenuMerge->trigger();
-            EXPECT_TRUE(FPrompts.AllAnswered()) << c.Name;
-            ExpectUnchanged(before, c.Name);
-            ExpectTreeShowsDB();
-            const QString message = LastText(TQMKind::Error);
-            EXPECT_TRUE(message.contains(path)) << message.toStdString();
-            EXPECT_TRUE(message.contains(QString::fromLatin1(c.Says))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("not merged"))) << message.toStdString();
-        }
+        for (const auto& c : cases)
+            ExpectFileRefused(FForm->MenuMerge, TQMAnswer::Yes, c.Name, c.Says, "not merged");
     }
 }
 
