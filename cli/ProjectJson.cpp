@@ -7,8 +7,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,9 @@ void AppendUnicodeEscape(QByteArray& Out, char16_t Unit) {
 }
 
 // The escapes QJsonDocument itself writes; a lone surrogate, which UTF-8 cannot carry, becomes a
-// \u escape that QJsonDocument reads back as that same code unit.
+// \u escape that QJsonDocument reads back as that same code unit. So does U+FEFF: some JSON
+// readers, QJsonDocument among them, take one at the start of a text for a byte-order mark and
+// drop it.
 void AppendString(QByteArray& Out, const QString& Text) {
     Out += '"';
     const auto* units = reinterpret_cast<const char16_t*>(Text.utf16());
@@ -82,7 +86,7 @@ void AppendString(QByteArray& Out, const QString& Text) {
         } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
             AppendUtf8(Out, QChar::surrogateToUcs4(u, units[i + 1]));
             ++i;
-        } else if (QChar::isSurrogate(u)) {
+        } else if (QChar::isSurrogate(u) || u == 0xFEFF) {
             AppendUnicodeEscape(Out, u);
         } else {
             AppendUtf8(Out, u);
@@ -338,6 +342,49 @@ private:
     TQMLangProjectDB& FDB;
 };
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qsizetype kEscapeLength = 6; // "\ufeff", where U+FEFF takes three bytes
+
+// QJsonDocument drops a U+FEFF that starts a string, so each one written as it is inside a string
+// (by hand, or by an older to-json) becomes the escape, which it keeps. Replaced lists where each
+// stood in Json, so that error positions still count in the text the user has.
+QByteArray EscapeByteOrderMarks(const QByteArray& Json, std::vector<qsizetype>& Replaced) {
+    if (!Json.contains(kByteOrderMark))
+        return Json;
+    QByteArray out;
+    out.reserve(Json.size() + 64);
+    bool inString = false;
+    for (qsizetype i = 0; i < Json.size(); ++i) {
+        const char c = Json[i];
+        if (inString && c == '\\' && i + 1 < Json.size()) {
+            out += c;
+            out += Json[++i];
+            continue;
+        }
+        if (inString && QByteArrayView(Json).sliced(i).startsWith(kByteOrderMark)) {
+            Replaced.push_back(i);
+            out += "\\ufeff";
+            i += 2;
+            continue;
+        }
+        if (c == '"')
+            inString = !inString;
+        out += c;
+    }
+    return out;
+}
+
+// The offset in the original text of Offset in the text EscapeByteOrderMarks returned.
+qsizetype OriginalOffset(qsizetype Offset, const std::vector<qsizetype>& Replaced) {
+    qsizetype shift = 0;
+    for (const qsizetype at : Replaced) {
+        if (Offset < at + shift + kEscapeLength)
+            return std::min(Offset - shift, at);
+        shift += kEscapeLength - 3;
+    }
+    return Offset - shift;
+}
+
 // "line 3, column 17" for a byte offset into the UTF-8 text; the column counts characters.
 QString Position(const QByteArray& Json, qsizetype Offset) {
     Offset = qBound<qsizetype>(0, Offset, Json.size());
@@ -405,11 +452,13 @@ QByteArray ProjectDBToJson(const TQMLangProjectDB& ProjectDB) {
 bool ProjectDBFromJson(const QByteArray& Json, TQMLangProjectDB& ProjectDB, QString& Error) {
     ProjectDB.ClearDB();
     // Editors on Windows like to start UTF-8 files with a byte-order mark; it carries no meaning here.
-    const QByteArray text = Json.startsWith("\xEF\xBB\xBF") ? Json.mid(3) : Json;
+    const QByteArray text = Json.startsWith(kByteOrderMark) ? Json.mid(3) : Json;
+    std::vector<qsizetype> replaced;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(EscapeByteOrderMarks(text, replaced), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        Error = Position(text, parseError.offset) + QStringLiteral(": ") + parseError.errorString();
+        Error = Position(text, OriginalOffset(parseError.offset, replaced)) + QStringLiteral(": ") +
+                parseError.errorString();
         return false;
     }
     if (!document.isObject()) {

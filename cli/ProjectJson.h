@@ -16,11 +16,13 @@ class TQMLangProjectDB;
 //                    "Flags": ["lfDontTranslate", "lfProVersion", "lfNewValue"] } ] } ] }
 //
 // Every UTF-16 text survives the trip through this form unchanged, a lone surrogate included
-// (it is written as a \u escape).
+// (it is written as a \u escape, and so is U+FEFF, which some JSON readers, Qt's among them, drop
+// at the start of a text).
 QByteArray ProjectDBToJson(const TQMLangProjectDB& ProjectDB);
 
 // Empties ProjectDB and fills it from the JSON form; items are added in file order with the full
-// AddValue form, so groups whose names differ only in case become one, as on load. Comment,
+// AddValue form, so groups whose names differ only in case become one, as on load. A byte-order mark
+// may start the file; a U+FEFF inside a string is kept, written as it is or as \ufeff. Comment,
 // IsTranslated and Flags of an item may be left out; every other key is required and no other
 // key is accepted. On failure returns false with Error naming the place in the JSON, e.g.
 // "Groups[2].Items[5].OValueCRC: expected an unsigned 32-bit integer"; ProjectDB then holds

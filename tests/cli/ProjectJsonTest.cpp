@@ -78,6 +78,11 @@ TEST(ProjectJson, EveryTextSurvivesTheRoundTrip) {
     db.AddValue(QStringLiteral("Edge"), allControls, lone, QStringLiteral("\u007f\u0080\u00ff\uffff"), 1, 2, true,
                 lfProVersion);
     db.AddValue(QStringLiteral("Edge"), QStringLiteral("/ \\/ \"\""), QString(), QString(), 0xFFFFFFFFu, 0, false, {});
+    // U+FEFF, which a JSON reader may take for a byte-order mark at the start of a text; the two
+    // groups must stay two.
+    db.AddValue(QStringLiteral("\uFEFFMenu"), QStringLiteral("\uFEFFOpen"), QStringLiteral("a\uFEFF"),
+                QStringLiteral("\uFEFF"), 3, 4, false, {});
+    db.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"), QStringLiteral("\uFEFF\uFEFF"), {}, 5, 6, false, {});
 
     const QByteArray json = ProjectDBToJson(db);
     // Any JSON reader must accept it, and paragraph breaks are visible as \r.
@@ -85,6 +90,8 @@ TEST(ProjectJson, EveryTextSurvivesTheRoundTrip) {
     QJsonDocument::fromJson(json, &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     EXPECT_TRUE(json.contains("Saved %s.\\rDone.")) << json.constData();
+    EXPECT_TRUE(json.contains(R"("GroupName": "\ufeffMenu")")) << json.constData();
+    EXPECT_FALSE(json.contains("\xEF\xBB\xBF"));
 
     TQMLangProjectDB back;
     QString message;
@@ -148,6 +155,23 @@ QByteArray WithItem(const char* Item) {
     return Project(kProperties, kItem + QByteArray(", ") + Item);
 }
 
+TEST(ProjectJson, KeepsAByteOrderMarkWrittenAsItIsInsideAString) {
+    // As a hand-written file or an older to-json has it: the character itself, not the escape.
+    QByteArray json = "{" + kProperties + R"(, "Groups": [
+        {"GroupName": "@Menu", "Items": [{"OValueCRC": 1, "OwnerCRC": 2, "OValue": "@Open", "TValue": "a\"@"}]},
+        {"GroupName": "Menu", "Items": [{"OValueCRC": 3, "OwnerCRC": 4, "OValue": "x", "TValue": "@"}]}]})";
+    json.replace('@', "\xEF\xBB\xBF");
+    TQMLangProjectDB db;
+    QString error;
+    ASSERT_TRUE(ProjectDBFromJson(json, db, error)) << error.toStdString();
+    ASSERT_EQ(db.GroupCount(), 2);
+    EXPECT_EQ(db.GetValue(0)->GroupName, QStringLiteral("\uFEFFMenu"));
+    EXPECT_EQ(db.GetValue(0, 0)->OValue, QStringLiteral("\uFEFFOpen"));
+    EXPECT_EQ(db.GetValue(0, 0)->TValue, QStringLiteral("a\"\uFEFF"));
+    EXPECT_EQ(db.GetValue(1)->GroupName, QStringLiteral("Menu"));
+    EXPECT_EQ(db.GetValue(1, 0)->TValue, QStringLiteral("\uFEFF"));
+}
+
 class ProjectJsonErrors : public ::testing::TestWithParam<TQMBadJson> {};
 
 TEST_P(ProjectJsonErrors, NameTheirPlace) {
@@ -169,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Project(QByteArray(kProperties).replace(R"(, "LangType": "ltMaster")", ""), kItem),
                    "missing \"LangType\""},
         TQMBadJson{"UnknownProperty", WithProperty("\"LangName\"", "\"Language\""), "unknown key \"Language\""},
+        TQMBadJson{"ByteOrderMarkInKey", WithProperty("\"LangName\"", "\"\xEF\xBB\xBFLangName\""),
+                   "unknown key \"\xEF\xBB\xBFLangName\""},
         TQMBadJson{"AuthorNumber", WithProperty("\"LangAuthor\": \"\"", "\"LangAuthor\": 5"),
                    "LangAuthor: expected a string"},
         TQMBadJson{"CodeFraction", WithProperty("\"LangCode\": 0", "\"LangCode\": 1.5"),
@@ -225,11 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProjectJson, ParseErrorColumnCountsCharacters) {
     // The parser stops after the stray "x", which follows two two-byte characters: that is
-    // column 8 counted in characters, 10 counted in bytes.
+    // column 8 counted in characters, 10 counted in bytes. Two U+FEFF, which the reader turns into
+    // escapes before parsing, count as two characters too.
     TQMLangProjectDB db;
     QString error;
-    ASSERT_FALSE(ProjectDBFromJson(QByteArray("\n[\"ää\" x"), db, error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("line 2, column 8: "))) << error.toStdString();
+    for (const char* json : {"\n[\"ää\" x", "\n[\"\xEF\xBB\xBF\xEF\xBB\xBF\" x"}) {
+        ASSERT_FALSE(ProjectDBFromJson(QByteArray(json), db, error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line 2, column 8: "))) << error.toStdString();
+    }
 }
 
 } // namespace
