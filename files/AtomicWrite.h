@@ -18,7 +18,12 @@ using TQMDeviceDecorator = std::function<std::unique_ptr<QIODevice>(QIODevice& T
 
 // Writes FileName through a temporary file beside it and replaces the target only when every
 // byte was written: a failure at any point leaves an existing file exactly as it was and no
-// temporary file behind.
+// temporary file behind. A symbolic link is followed: the file it leads to is replaced that way
+// and the link stays a link. Only a file is ever replaced. A pipe (FIFO), a character device
+// (/dev/null, a terminal) and this process's own descriptors named as /dev/stdout, /dev/fd/N or
+// /proc/self/fd/N are streams with nothing in them to keep safe: they are written into directly,
+// and a write error is still a failure. A socket, a block device or anything else that is not a
+// file is refused with the reason.
 TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWriter& Writer,
                                    const TQMDeviceDecorator& Decorator = {});
 

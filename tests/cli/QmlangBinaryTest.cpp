@@ -3,11 +3,21 @@
 #include "files/LoadLangProjectDB.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliTestUtil.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -50,6 +60,35 @@ TEST_F(QmlangBinary, StatsPrintsTheFourNumbers) {
                                             "New Strings Count: 1\n"));
     EXPECT_TRUE(run.Err.isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(QmlangBinary, OutputsThatAreNotFilesAreWrittenIntoOrRefused) {
+    ASSERT_EQ(RunBinary({QStringLiteral("export-csv"), Path("project.qlp"), Path("p.csv")}).Exit, 0);
+    // Standard output by name: a pipe to this test, which has no path to rename anything over.
+    TQMRun run = RunBinary({QStringLiteral("export-csv"), Path("project.qlp"), QStringLiteral("/dev/stdout")});
+    EXPECT_EQ(run.Exit, 0) << run.Err.constData();
+    EXPECT_EQ(run.Out, ReadFile(Path("p.csv")));
+
+    if (::mknod(QFile::encodeName(Path("nulldev")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        run = RunBinary({QStringLiteral("export-lng"), Path("project.qlp"), Path("nulldev")});
+        EXPECT_EQ(run.Exit, 0) << run.Err.constData();
+        EXPECT_TRUE(QFileInfo(Path("nulldev")).exists() && !QFileInfo(Path("nulldev")).isFile());
+    }
+
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(Path("socket"));
+    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    run = RunBinary({QStringLiteral("to-json"), Path("project.qlp"), Path("socket")});
+    ::close(server);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.ErrText(),
+              QStringLiteral("qmlang: Cannot write \"%1\": it is a socket, not a file\n").arg(Path("socket")));
+}
+#endif
 
 TEST_F(QmlangBinary, JsonRoundTripIsByteIdentical) {
     // Texts the JSON must escape, characters outside the BMP and lone surrogates included.
