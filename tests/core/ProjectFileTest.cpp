@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <utility>
@@ -15,6 +16,12 @@
 
 #include "FailingDevice.h"
 #include "TestUtil.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -325,6 +332,30 @@ TEST_F(ProjectFile, MissingFileOrFolderIsNotFoundAndKeepsProperties) {
     result = Load(dir.path(), db);
     EXPECT_EQ(result.status, Status::NotFound);
 }
+
+#ifdef Q_OS_UNIX
+// A name that exists but cannot be opened for reading, even by root: a socket.
+TEST_F(ProjectFile, FileThatCannotBeOpenedSaysWhy) {
+    const QByteArray path = QFile::encodeName(Path(QStringLiteral("socket.qlp")));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    TQMLangProjectDB db;
+    db.LangAuthor = QStringLiteral("kept");
+    db.AddValue(QStringLiteral("G"), QStringLiteral("x"));
+    const TQMLoadResult result = Load(Path(QStringLiteral("socket.qlp")), db);
+    ::close(server);
+    EXPECT_EQ(result.status, Status::CannotOpen);
+    EXPECT_EQ(result.Message(),
+              QStringLiteral("Cannot open \"%1\": %2").arg(Path(QStringLiteral("socket.qlp")), qt_error_string(ENXIO)));
+    EXPECT_EQ(db.GroupCount(), 0);
+    EXPECT_EQ(db.LangAuthor, QStringLiteral("kept"));
+}
+#endif
 
 TEST_F(ProjectFile, LenientBytesLoadAndSaveBackNormalised) {
     QByteArray bytes = Head(3, QStringLiteral("A"), char(7));
