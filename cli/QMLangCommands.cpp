@@ -242,6 +242,11 @@ int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& 
 }
 
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official) {
+    // A build that asked for a fixed date and would get today's is not reproducible: refuse it.
+    QDate date;
+    QString error;
+    if (!SourceDateEpochDate(date, error))
+        return Fail(Context, error);
     TQMLangProjectDB db;
     if (!LoadProjectForOutput(Context, Project, OutFile, db))
         return kExitError;

@@ -15,11 +15,31 @@
 
 using namespace LngLayout;
 
-QDate ExportDate() {
-    bool ok = false;
-    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+bool SourceDateEpochDate(QDate& Date, QString& Error) {
+    Date = QDate();
+    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        return true;
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    // An optional minus and digits, nothing else: an empty value, blanks or a fraction are mistakes.
+    const qsizetype first = value.startsWith('-') ? 1 : 0;
+    bool ok = value.size() > first &&
+              std::all_of(value.begin() + first, value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const qint64 epoch = ok ? value.toLongLong(&ok) : 0;
     if (ok)
-        return QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).date();
+        Date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).date();
+    if (ok && Date.isValid())
+        return true;
+    Date = QDate();
+    Error = QStringLiteral("SOURCE_DATE_EPOCH is \"%1\", not a whole number of seconds since 1970-01-01 00:00 UTC")
+                .arg(QString::fromLocal8Bit(value));
+    return false;
+}
+
+QDate ExportDate() {
+    QDate date;
+    QString error;
+    if (SourceDateEpochDate(date, error) && date.isValid())
+        return date;
     return QDate::currentDate();
 }
 

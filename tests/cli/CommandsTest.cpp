@@ -146,6 +146,23 @@ TEST_F(Commands, ExportLngOptionsReachTheFile) {
     qunsetenv("SOURCE_DATE_EPOCH");
 }
 
+TEST_F(Commands, ExportLngRefusesAMalformedSourceDateEpoch) {
+    WriteFile(Path("out.lng"), "keep me");
+    for (const char* value : {"1709596800.0", "1709596800abc", ""}) {
+        SCOPED_TRACE(value);
+        qputenv("SOURCE_DATE_EPOCH", value);
+        const TQMRun run = RunInProcess({QStringLiteral("export-lng"), Path("project.qlp"), Path("out.lng")});
+        EXPECT_EQ(run.Exit, kExitError);
+        EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: SOURCE_DATE_EPOCH is \"%1\", not a whole number of seconds "
+                                                "since 1970-01-01 00:00 UTC\n")
+                                     .arg(QLatin1StringView(value)));
+        EXPECT_EQ(ReadFile(Path("out.lng")), QByteArray("keep me"));
+    }
+    // The commands that write no date do not care.
+    EXPECT_EQ(RunInProcess({QStringLiteral("export-csv"), Path("project.qlp"), Path("out.csv")}).Exit, kExitOk);
+    qunsetenv("SOURCE_DATE_EPOCH");
+}
+
 TEST_F(Commands, ExportCsvWritesOneLinePerString) {
     const TQMRun run = RunInProcess({QStringLiteral("export-csv"), Path("project.qlp"), Path("out.csv")});
     ASSERT_EQ(run.Exit, kExitOk);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <ctime>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -122,14 +123,75 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ExportFiles, DateComesFromSourceDateEpoch) {
-    qputenv("SOURCE_DATE_EPOCH", "1709596800"); // 2024-03-05 00:00 UTC
-    EXPECT_EQ(ExportDate(), QDate(2024, 3, 5));
-    TQMLangProjectDB db;
-    ASSERT_TRUE(TQMLangProjectExporter().ProjectDBtoLng(Path(QStringLiteral("a.lng")), db, false));
-    EXPECT_EQ(ReadAll(Path(QStringLiteral("a.lng"))).mid(3085, 4), QByteArray("\x05\x03\xE8\x07", 4));
-    qunsetenv("SOURCE_DATE_EPOCH");
+// Sets an environment variable (null: unsets it) until the end of the scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* Name, const char* Value)
+        : FName(Name), FOld(qgetenv(Name)), FWasSet(qEnvironmentVariableIsSet(Name)) {
+        Set(Value);
+    }
+    ~ScopedEnvironment() { Set(FWasSet ? FOld.constData() : nullptr); }
+
+private:
+    void Set(const char* Value) {
+        if (Value != nullptr)
+            qputenv(FName, Value);
+        else
+            qunsetenv(FName);
+        tzset(); // TZ is read again only when asked to
+    }
+    const char* FName;
+    QByteArray FOld;
+    bool FWasSet;
+};
+
+TEST_F(ExportFiles, DateIsTheUtcDateOfSourceDateEpochInEveryTimeZone) {
+    const struct {
+        const char* epoch;
+        QDate date;
+    } cases[] = {{"1709596800", QDate(2024, 3, 5)}, // 00:00:00 UTC
+                 {"1709683199", QDate(2024, 3, 5)}, // 23:59:59 UTC
+                 {"0", QDate(1970, 1, 1)},
+                 {"-1", QDate(1969, 12, 31)}};
+    // Twelve hours behind UTC and fourteen ahead: at those moments both are on another day.
+    for (const char* zone : {"UTC0", "QMWEST+12", "QMEAST-14"}) {
+        const ScopedEnvironment timeZone("TZ", zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.epoch);
+            const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", c.epoch);
+            QDate date;
+            QString error;
+            EXPECT_TRUE(SourceDateEpochDate(date, error)) << error.toStdString();
+            EXPECT_EQ(date, c.date);
+            EXPECT_EQ(ExportDate(), c.date);
+        }
+        const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1709596800");
+        TQMLangProjectDB db;
+        ASSERT_TRUE(TQMLangProjectExporter().ProjectDBtoLng(Path(QStringLiteral("a.lng")), db, false));
+        EXPECT_EQ(ReadAll(Path(QStringLiteral("a.lng"))).mid(3085, 4), QByteArray("\x05\x03\xE8\x07", 4));
+    }
+    const ScopedEnvironment unset("SOURCE_DATE_EPOCH", nullptr);
+    QDate date;
+    QString error;
+    EXPECT_TRUE(SourceDateEpochDate(date, error));
+    EXPECT_TRUE(date.isNull());
     EXPECT_EQ(ExportDate(), QDate::currentDate());
+}
+
+TEST_F(ExportFiles, MalformedSourceDateEpochIsNamedAndTheEditorUsesToday) {
+    for (const char* value : {"1709596800.0", "1709596800abc", "", " 1709596800", "+1709596800", "-", "1e9",
+                              "99999999999999999999", "9223372036854775807"}) {
+        SCOPED_TRACE(value);
+        const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", value);
+        QDate date(2000, 1, 1);
+        QString error;
+        EXPECT_FALSE(SourceDateEpochDate(date, error));
+        EXPECT_TRUE(date.isNull());
+        EXPECT_EQ(error, QStringLiteral("SOURCE_DATE_EPOCH is \"%1\", not a whole number of seconds since 1970-01-01 "
+                                        "00:00 UTC")
+                             .arg(QLatin1StringView(value)));
+        EXPECT_EQ(ExportDate(), QDate::currentDate());
+    }
 }
 
 TEST_F(ExportFiles, FailedExportsKeepTheOldFileAndSayWhy) {

@@ -3,6 +3,7 @@
 #include "model/LangProjectDB.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -26,4 +27,7 @@ QString TextOfLength(int Length, char16_t Unit = u'x');
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
+}
+inline void PrintTo(const QDate& d, std::ostream* os) {
+    *os << d.toString(Qt::ISODate).toStdString();
 }
