@@ -117,6 +117,29 @@ bool WouldOverwriteProject(TQMCliContext& Context, const QString& Project, const
     return true;
 }
 
+// Bytes for a message: valid UTF-8 as it is, any other byte (and a control character) as \xNN.
+QString ShowBytes(const QByteArray& Bytes) {
+    QString out;
+    for (qsizetype i = 0; i < Bytes.size();) {
+        const auto lead = uchar(Bytes[i]);
+        const qsizetype length = lead < 0x80                    ? 1
+                                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+        const QByteArray piece = Bytes.mid(i, length);
+        const bool printable = length > 1 || (lead >= 0x20 && lead != 0x7F);
+        if (length > 0 && printable && QString::fromUtf8(piece).toUtf8() == piece) {
+            out += QString::fromUtf8(piece);
+            i += length;
+        } else {
+            out += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            ++i;
+        }
+    }
+    return out;
+}
+
 struct TQMCommandInfo {
     const char* Name;
     int MinArguments;
@@ -272,6 +295,20 @@ int CommandCheck(TQMCliContext& Context, const QString& Project) {
         Print(Context, finding.Text);
     Print(Context, report.Summary());
     return Finish(Context, report.Findings.empty() ? kExitOk : kExitFindings);
+}
+
+int RunQmlang(const QList<QByteArray>& Arguments, QIODevice& Out, QIODevice& Err) {
+    QStringList names;
+    for (const QByteArray& argument : Arguments) {
+        const QString name = QFile::decodeName(argument);
+        if (QFile::encodeName(name) != argument) {
+            TQMCliContext context{Out, Err, false, {}};
+            return Fail(context, QStringLiteral("\"%1\" is not valid UTF-8; qmlang takes file names in UTF-8 only")
+                                     .arg(ShowBytes(argument)));
+        }
+        names << name;
+    }
+    return RunQmlang(names, Out, Err);
 }
 
 int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {

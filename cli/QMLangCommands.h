@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,10 @@ int CommandCheck(TQMCliContext& Context, const QString& Project);
 // The whole command line without the program name: picks the command, checks its arguments and
 // options, and runs it.
 int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err);
+// The same from the bytes the system passed. A file name is bytes; one that the local 8-bit
+// encoding (UTF-8) cannot carry is refused, since Qt would turn its bad bytes into U+FFFD and
+// read another file, or write one under a name nobody gave.
+int RunQmlang(const QList<QByteArray>& Arguments, QIODevice& Out, QIODevice& Err);
 
 QString QmlangUsage();
 QString QmlangVersion();

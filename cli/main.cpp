@@ -6,7 +6,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // Only for arguments() to decode file names in the local 8-bit encoding; no event loop runs.
+    // Sets up the locale as for any Qt program; no event loop runs.
     QCoreApplication app(argc, argv);
     QFile out;
     QFile err;
@@ -16,5 +16,14 @@ int main(int argc, char* argv[]) {
         std::fputs("qmlang: cannot open the standard output streams\n", stderr);
         return kExitError;
     }
+#ifdef Q_OS_WIN
+    // Windows keeps the command line in UTF-16, and arguments() reads it from there.
     return RunQmlang(QCoreApplication::arguments().mid(1), out, err);
+#else
+    // File names are bytes here; arguments() would have replaced any that are not UTF-8.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return RunQmlang(arguments, out, err);
+#endif
 }

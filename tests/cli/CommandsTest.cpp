@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliTestUtil.h"
@@ -369,6 +370,45 @@ INSTANTIATE_TEST_SUITE_P(
                      "[--official] [--salvage]"},
         TQMUsageCase{{QStringLiteral("resave"), QStringLiteral("a"), QString()},
                      "qmlang: resave: an empty file name was given"}));
+
+// File names reach qmlang as bytes. One that is not UTF-8 must not be read as another file, nor
+// written under another name (Qt would put U+FFFD for the bad bytes).
+TEST_F(Commands, FileNamesThatAreNotUtf8AreRefused) {
+    const QByteArray folder = QFile::encodeName(FDir.path()) + '/';
+    const QByteArray project = QFile::encodeName(Path("project.qlp"));
+    // The file exists under its own bytes, so "No such file" would be wrong too.
+    ASSERT_EQ(std::rename(project.constData(), (folder + "caf\xE9.qlp").constData()), 0);
+    const QStringList before = FilesIn(FDir.path());
+    const struct {
+        QList<QByteArray> args;
+        const char* shown;
+    } cases[] = {{{"stats", folder + "caf\xE9.qlp"}, "caf\\xE9.qlp"},
+                 {{"resave", folder + "caf\xE9.qlp", folder + "out.qlp"}, "caf\\xE9.qlp"},
+                 {{"export-csv", folder + "missing.qlp", folder + "\xC3\x9C\xFF\x01.csv"}, "Ü\\xFF\\x01.csv"},
+                 {{"resave", folder + "caf\xC3\xA9.qlp", folder + "out\xE9\xA9.qlp"}, "out\\xE9\\xA9.qlp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QBuffer out;
+        QBuffer err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        EXPECT_EQ(RunQmlang(c.args, out, err), kExitError);
+        EXPECT_TRUE(out.data().isEmpty());
+        EXPECT_EQ(QString::fromUtf8(err.data()),
+                  QStringLiteral("qmlang: \"%1%2\" is not valid UTF-8; qmlang takes file names in UTF-8 only\n")
+                      .arg(FDir.path() + u'/', QString::fromUtf8(c.shown)));
+        EXPECT_EQ(FilesIn(FDir.path()), before);
+    }
+    // A name in UTF-8 goes through as before.
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    ASSERT_EQ(std::rename((folder + "caf\xE9.qlp").constData(), project.constData()), 0);
+    EXPECT_EQ(RunQmlang(QList<QByteArray>{"resave", project, folder + "Caf\xC3\xA9.qlp"}, out, err), kExitOk)
+        << err.data().constData();
+    EXPECT_TRUE(QFile::exists(Path("Café.qlp")));
+}
 
 TEST_F(Commands, DoubleDashEndsTheOptions) {
     ASSERT_TRUE(QFile::copy(Path("project.qlp"), Path("--salvage")));

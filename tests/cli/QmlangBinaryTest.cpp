@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -59,6 +60,22 @@ TEST_F(QmlangBinary, StatsPrintsTheFourNumbers) {
                                             "Percentage Done: 37.50\n"
                                             "New Strings Count: 1\n"));
     EXPECT_TRUE(run.Err.isEmpty());
+}
+
+TEST_F(QmlangBinary, FileNameThatIsNotUtf8IsRefused) {
+    // Through a shell, as a user would type it; QProcess itself passes only UTF-8.
+    const QStringList before = FilesIn(FDir.path());
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" resave \"$1\" \"$(printf '%s/out\\351.qlp' \"$2\")\""),
+                   QStringLiteral(QMLANG_PATH), Path("project.qlp"), FDir.path()});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              QStringLiteral("qmlang: \"%1/out\\xE9.qlp\" is not valid UTF-8; qmlang takes file names in UTF-8 only\n")
+                  .arg(FDir.path()));
+    EXPECT_EQ(FilesIn(FDir.path()), before);
 }
 
 #ifdef Q_OS_UNIX
