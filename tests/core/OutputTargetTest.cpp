@@ -141,9 +141,13 @@ TEST_F(OutputTargets, AWriteErrorOnAStreamIsStillAFailure) {
     EXPECT_EQ(result.Reason, QStringLiteral("No space left on device"));
     EXPECT_EQ(Status(Path("fifo")).st_mode & S_IFMT, mode_t(S_IFIFO));
 
-    result = Write(QStringLiteral("/dev/fd/%1").arg(Keep(::open("/dev/null", O_RDONLY))), "bytes");
+    // A descriptor open for reading only. It leads to a file of the test's own: a test that fails
+    // must not be able to replace anything outside its folder.
+    WriteBytes(Path("input"), "input");
+    result = Write(QStringLiteral("/dev/fd/%1").arg(Keep(::open(Native("input").constData(), O_RDONLY))), "bytes");
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.Reason, qt_error_string(EBADF)); // open for reading only
+    EXPECT_EQ(result.Reason, qt_error_string(EBADF));
+    EXPECT_EQ(ReadAll(Path("input")), QByteArray("input"));
     const int closed = ::dup(0);
     ::close(closed);
     result = Write(QStringLiteral("/proc/self/fd/%1").arg(closed), "bytes");
