@@ -19,7 +19,7 @@ class Commands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
-        FillProject(FProject);
+        FillEveryOwnerProject(FProject);
         SaveProject(Path("project.qlp"), FProject);
     }
 

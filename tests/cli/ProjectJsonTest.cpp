@@ -70,7 +70,7 @@ TEST(ProjectJson, EmptyProjectHasAnEmptyGroupList) {
 // UTF-8 cannot carry, included.
 TEST(ProjectJson, EveryTextSurvivesTheRoundTrip) {
     TQMLangProjectDB db;
-    FillProject(db);
+    FillEveryOwnerProject(db);
     QString allControls;
     for (char16_t u = 1; u < 0x20; ++u)
         allControls += QChar(u);

@@ -26,7 +26,7 @@ class QmlangBinary : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
-        FillProject(FProject);
+        FillEveryOwnerProject(FProject);
         SaveProject(Path("project.qlp"), FProject);
         TQMLangProjectDB master;
         master.LangVersion = {5, 0, 0, 0};

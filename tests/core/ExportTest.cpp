@@ -12,7 +12,9 @@
 #include <zlib.h>
 
 #include "FailingDevice.h"
-#include "TestUtil.h"
+#include "tests/support/FieldBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ TEST(LanguageFile, EmptyProjectGivesHeaderAndTheEightByteStream) {
 
 TEST(LanguageFile, HeaderFieldsSitAtTheirOffsets) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     const QByteArray f = Lng(db, false, true);
     EXPECT_EQ(quint8(f[8]), 0xFF); // child
     EXPECT_EQ(f.mid(9, 4), Le32(1031));
@@ -87,7 +89,7 @@ TEST(LanguageFile, HeaderFieldsSitAtTheirOffsets) {
 
 TEST(LanguageFile, ItemTableIsTheSameRecordsRawOrCompressed) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     db.GetValue(0, 0)->TValue = TextOfLength(511);
     const QByteArray raw = Lng(db, false);
     ASSERT_EQ(raw.size(), 3098 + 1032 * 4);
@@ -168,7 +170,7 @@ TEST_F(ExportFiles, DateIsTheUtcDateOfSourceDateEpochInEveryTimeZone) {
         const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1709596800");
         TQMLangProjectDB db;
         ASSERT_TRUE(TQMLangProjectExporter().ProjectDBtoLng(Path(QStringLiteral("a.lng")), db, false));
-        EXPECT_EQ(ReadAll(Path(QStringLiteral("a.lng"))).mid(3085, 4), QByteArray("\x05\x03\xE8\x07", 4));
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("a.lng"))).mid(3085, 4), QByteArray("\x05\x03\xE8\x07", 4));
     }
     const ScopedEnvironment unset("SOURCE_DATE_EPOCH", nullptr);
     QDate date;
@@ -197,10 +199,10 @@ TEST_F(ExportFiles, MalformedSourceDateEpochIsNamedAndTheEditorUsesToday) {
 TEST_F(ExportFiles, FailedExportsKeepTheOldFileAndSayWhy) {
     const QString lng = Path(QStringLiteral("old.lng"));
     const QString csv = Path(QStringLiteral("old.csv"));
-    WriteBytes(lng, "old lng");
-    WriteBytes(csv, "old csv");
+    WriteFile(lng, "old lng");
+    WriteFile(csv, "old csv");
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     db.GetValue(1, 0)->TValue = TextOfLength(600);
     TQMWriteResult result = TQMLangProjectExporter().ProjectDBtoLng(lng, db, false);
     EXPECT_FALSE(result);
@@ -217,8 +219,8 @@ TEST_F(ExportFiles, FailedExportsKeepTheOldFileAndSayWhy) {
         exporter.SetDeviceDecorator(FailAfter(limit / 40));
         EXPECT_FALSE(exporter.ProjectDBtoCSV(csv, db));
     }
-    EXPECT_EQ(ReadAll(lng), QByteArray("old lng"));
-    EXPECT_EQ(ReadAll(csv), QByteArray("old csv"));
+    EXPECT_EQ(ReadFile(lng), QByteArray("old lng"));
+    EXPECT_EQ(ReadFile(csv), QByteArray("old csv"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
     EXPECT_FALSE(TQMLangProjectExporter().ProjectDBtoLng(Path(QStringLiteral("none/x.lng")), db, false));

@@ -6,7 +6,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "TestUtil.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST(LangProjectDB, RefillAfterClearKeepsPointersValid) {
 
 TEST(LangProjectDB, ClearKeepsPropertiesAndDropsEverythingElse) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     db.ClearDB();
     EXPECT_EQ(db.GroupCount(), 0);
     EXPECT_EQ(db.ValueCount(), 0);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextSearch,
 
 TEST(LangProjectDB, GlobalIndexLookupBounds) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     qint32 g = 9, v = 9;
     EXPECT_FALSE(db.FindValue(-1, g, v));
     EXPECT_FALSE(db.FindValue(db.ValueCount(), g, v));
@@ -232,7 +232,7 @@ TEST(LangProjectDB, GlobalIndexLookupBounds) {
 
 TEST(LangProjectDB, AssignCopiesEverythingIntoNewRecords) {
     TQMLangProjectDB source;
-    FillSampleProject(source);
+    FillEveryFieldProject(source);
     TQMLangProjectDB copy;
     copy.AddValue(QStringLiteral("old"), QStringLiteral("old"));
     copy.Assign(source);
@@ -251,7 +251,7 @@ TEST(LangProjectDB, AssignCopiesEverythingIntoNewRecords) {
 
 TEST(LangProjectDB, AssignToItselfKeepsTheProject) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     TQMLangProjectDB before;
     before.Assign(db);
     db.Assign(db);

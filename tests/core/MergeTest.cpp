@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TestUtil.h"
+#include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST(Merge, WithFileMergesAReadableProjectAndRefusesAnythingElse) {
 
     // Missing or foreign files leave the project as it was (never all strings marked new).
     const QString junk = dir.filePath(QStringLiteral("junk.qlp"));
-    WriteBytes(junk, "not a project");
+    WriteFile(junk, "not a project");
     for (const QString& file : {dir.filePath(QStringLiteral("missing.qlp")), junk}) {
         TQMLangProjectDB master;
         FillMaster(master);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "FailingDevice.h"
-#include "TestUtil.h"
+#include "tests/support/Files.h"
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -87,7 +87,7 @@ TEST_F(OutputTargets, StreamsAreWrittenIntoAndStayWhatTheyWere) {
     Keep(pipeEnds[1]);
     ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
     // Files the shell opened for a redirection: one appending (>>), one already written into.
-    WriteBytes(Path("log"), "log\n");
+    WriteFile(Path("log"), "log\n");
     const int appending = Keep(::open(Native("log").constData(), O_WRONLY | O_APPEND));
     const int writing = Keep(::open(Native("out").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
     ASSERT_EQ(::write(writing, "head:", 5), 5);
@@ -109,10 +109,10 @@ TEST_F(OutputTargets, StreamsAreWrittenIntoAndStayWhatTheyWere) {
          "bytes",
          {},
          0},
-        {"appending descriptor", QStringLiteral("/dev/fd/%1").arg(appending), [&] { return ReadAll(Path("log")); },
+        {"appending descriptor", QStringLiteral("/dev/fd/%1").arg(appending), [&] { return ReadFile(Path("log")); },
          "log\nbytes", Path("log"), S_IFREG},
         {"descriptor at its offset", QStringLiteral("/proc/self/fd/%1").arg(writing),
-         [&] { return ReadAll(Path("out")); }, "head:bytes", Path("out"), S_IFREG},
+         [&] { return ReadFile(Path("out")); }, "head:bytes", Path("out"), S_IFREG},
         {"character device", nodes ? Path("null") : QString(), [] { return QByteArray(); }, {}, Path("null"), S_IFCHR},
     };
     for (const auto& c : cases) {
@@ -143,11 +143,11 @@ TEST_F(OutputTargets, AWriteErrorOnAStreamIsStillAFailure) {
 
     // A descriptor open for reading only. It leads to a file of the test's own: a test that fails
     // must not be able to replace anything outside its folder.
-    WriteBytes(Path("input"), "input");
+    WriteFile(Path("input"), "input");
     result = Write(QStringLiteral("/dev/fd/%1").arg(Keep(::open(Native("input").constData(), O_RDONLY))), "bytes");
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Reason, qt_error_string(EBADF));
-    EXPECT_EQ(ReadAll(Path("input")), QByteArray("input"));
+    EXPECT_EQ(ReadFile(Path("input")), QByteArray("input"));
     const int closed = ::dup(0);
     ::close(closed);
     result = Write(QStringLiteral("/proc/self/fd/%1").arg(closed), "bytes");
@@ -205,7 +205,7 @@ TEST_F(OutputTargets, ALinkIsFollowedAndTheFileItLeadsToReplacedWhole) {
                  {"other/to-a-link", "../same-folder"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
-        WriteBytes(Path("real"), "old");
+        WriteFile(Path("real"), "old");
         const QByteArray leadsTo = c.leadsTo != nullptr ? QByteArray(c.leadsTo) : Native("real");
         QFile::remove(Path(c.link));
         ASSERT_EQ(::symlink(leadsTo.constData(), Native(c.link).constData()), 0);
@@ -214,11 +214,11 @@ TEST_F(OutputTargets, ALinkIsFollowedAndTheFileItLeadsToReplacedWhole) {
 
         // A failed write leaves the file as it was and nothing beside it or beside the link.
         EXPECT_FALSE(Write(Path(c.link), "new bytes", FailAfter(4)));
-        EXPECT_EQ(ReadAll(Path("real")), QByteArray("old"));
+        EXPECT_EQ(ReadFile(Path("real")), QByteArray("old"));
 
         const TQMWriteResult result = Write(Path(c.link), "new bytes");
         EXPECT_TRUE(result) << result.Message().toStdString();
-        EXPECT_EQ(ReadAll(Path("real")), QByteArray("new bytes"));
+        EXPECT_EQ(ReadFile(Path("real")), QByteArray("new bytes"));
         EXPECT_NE(Status(Path("real")).st_ino, inode); // renamed into place, not written in place
         EXPECT_TRUE(S_ISLNK(Status(Path(c.link)).st_mode));
         EXPECT_EQ(QFile::symLinkTarget(Path(c.link)), linkTarget);
@@ -230,7 +230,7 @@ TEST_F(OutputTargets, ALinkIsFollowedAndTheFileItLeadsToReplacedWhole) {
     // A link to nothing yet gets its file, and stays a link.
     ASSERT_EQ(::symlink("later", Native("dangling").constData()), 0);
     EXPECT_TRUE(Write(Path("dangling"), "made"));
-    EXPECT_EQ(ReadAll(Path("later")), QByteArray("made"));
+    EXPECT_EQ(ReadFile(Path("later")), QByteArray("made"));
     EXPECT_TRUE(S_ISLNK(Status(Path("dangling")).st_mode));
 }
 
@@ -266,7 +266,7 @@ TEST(AtomicWrite, NoTemporaryFileMeansNoWriteEvenWhereTheFileItselfIsWritable) {
     const QString folder = dir.filePath(QStringLiteral("locked"));
     const QString target = folder + QStringLiteral("/project.qlp");
     ASSERT_TRUE(QDir().mkdir(folder));
-    WriteBytes(target, "old");
+    WriteFile(target, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     TQMWriteResult result;
@@ -285,7 +285,7 @@ TEST(AtomicWrite, NoTemporaryFileMeansNoWriteEvenWhereTheFileItselfIsWritable) {
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Message(), QStringLiteral("Cannot write \"%1\": %2").arg(target, qt_error_string(EACCES)));
-    EXPECT_EQ(ReadAll(target), QByteArray("old"));
+    EXPECT_EQ(ReadFile(target), QByteArray("old"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("project.qlp")});
 }

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "FailingDevice.h"
-#include "TestUtil.h"
+#include "tests/support/FieldBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -60,7 +62,7 @@ protected:
 
 TEST_F(ProjectFile, RoundTripKeepsEveryPropertyGroupAndItemField) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     ASSERT_TRUE(Save(db, Path(QStringLiteral("p.qlp"))));
     EXPECT_EQ(QFileInfo(Path(QStringLiteral("p.qlp"))).size(), 3089 + 1028 * 3 + 3084 * 4);
     TQMLangProjectDB loaded;
@@ -97,7 +99,7 @@ TEST_F(ProjectFile, EmptyProjectIsHeaderAndPropertiesOnly) {
     db.LangName = QStringLiteral("Leer");
     db.LangType = ltChild;
     ASSERT_TRUE(Save(db, Path(QStringLiteral("e.qlp"))));
-    const QByteArray bytes = ReadAll(Path(QStringLiteral("e.qlp")));
+    const QByteArray bytes = ReadFile(Path(QStringLiteral("e.qlp")));
     ASSERT_EQ(bytes.size(), 3089);
     EXPECT_EQ(bytes.mid(4, 4), Le32(0));
     EXPECT_EQ(quint8(bytes[3088]), 255);
@@ -123,7 +125,7 @@ TEST_F(ProjectFile, TextFieldsHold511CodeUnitsAndRead512WithoutTerminator) {
     QByteArray file = Head(1) + Group(QStringLiteral("G"), 1) + Item(1, 0, QString(), QString());
     QByteArray full(1024, 'z');
     file.replace(oValue, 1024, full);
-    WriteBytes(Path(QStringLiteral("512.qlp")), file);
+    WriteFile(Path(QStringLiteral("512.qlp")), file);
     TQMLangProjectDB loaded;
     ASSERT_TRUE(Load(Path(QStringLiteral("512.qlp")), loaded));
     EXPECT_EQ(loaded.GetValue(0, 0)->OValue.size(), 512);
@@ -156,7 +158,7 @@ TEST_F(ProjectFile, LoadsOfDifferentSizesInTurnReadTheirOwnContent) {
     for (int i = 0; i < 700; ++i) // over 2 MiB: more than one read block
         large.AddValue(QStringLiteral("G%1").arg(i / 100), QStringLiteral("native %1").arg(i),
                        QStringLiteral("translated %1").arg(i), QString(), quint32(i), 0, i % 2 == 0, {});
-    FillSampleProject(small);
+    FillEveryFieldProject(small);
     ASSERT_TRUE(Save(large, Path(QStringLiteral("large.qlp"))));
     ASSERT_TRUE(Save(small, Path(QStringLiteral("small.qlp"))));
     TQMLangProjectDB loaded;
@@ -180,7 +182,7 @@ TEST_F(ProjectFile, TranslationsThatEqualOrExtendTheNativeTextLoadAsWritten) {
     QByteArray file = Head(1) + Group(QStringLiteral("G"), qint32(std::size(cases)));
     for (const auto& [native, translated] : cases)
         file += Item(1, 0, native, translated);
-    WriteBytes(Path(QStringLiteral("shared.qlp")), file);
+    WriteFile(Path(QStringLiteral("shared.qlp")), file);
     TQMLangProjectDB loaded;
     ASSERT_TRUE(Load(Path(QStringLiteral("shared.qlp")), loaded));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -201,7 +203,7 @@ struct TooLongCase {
 
 TEST_F(ProjectFile, TextThatDoesNotFitFailsBeforeWritingAndLeavesTheOldFile) {
     const QString file = Path(QStringLiteral("keep.qlp"));
-    WriteBytes(file, QByteArray("previous contents"));
+    WriteFile(file, QByteArray("previous contents"));
     const QString tooLong = TextOfLength(512);
     const TooLongCase cases[] = {
         {"native", 1, "o", "String-2: the native text is longer than 511 characters (512)"},
@@ -228,7 +230,7 @@ TEST_F(ProjectFile, TextThatDoesNotFitFailsBeforeWritingAndLeavesTheOldFile) {
         const TQMWriteResult result = Save(db, file);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.Reason, QString::fromLatin1(c.message));
-        EXPECT_EQ(ReadAll(file), QByteArray("previous contents"));
+        EXPECT_EQ(ReadFile(file), QByteArray("previous contents"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.qlp")});
 }
@@ -238,10 +240,10 @@ TEST_F(ProjectFile, FailedSaveLeavesTheExistingFileAndNoTemporaryFile) {
     TQMLangProjectDB old;
     old.AddValue(QStringLiteral("G"), QStringLiteral("old"));
     ASSERT_TRUE(Save(old, file));
-    const QByteArray before = ReadAll(file);
+    const QByteArray before = ReadFile(file);
 
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     for (qint64 limit : {0, 1, 100, 3089, 5000, 3089 + 1028 + 3084 * 2 + 7}) {
         SCOPED_TRACE(limit);
         TQMLangProjectWriter writer;
@@ -249,14 +251,14 @@ TEST_F(ProjectFile, FailedSaveLeavesTheExistingFileAndNoTemporaryFile) {
         const TQMWriteResult result = writer.SaveProjectDB(file, db);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.Reason, QStringLiteral("No space left on device"));
-        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_EQ(ReadFile(file), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.qlp")});
     }
 }
 
 TEST_F(ProjectFile, SaveIntoMissingOrUnwritableFolderFailsWithAReason) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     const TQMWriteResult missing = Save(db, Path(QStringLiteral("no/such/folder/p.qlp")));
     EXPECT_FALSE(missing);
     EXPECT_FALSE(missing.Reason.isEmpty());
@@ -282,7 +284,7 @@ class BadFiles : public ProjectFile, public ::testing::WithParamInterface<BadFil
 TEST_P(BadFiles, LoadEndsAsTheRulesSayAndTellsWhatHappened) {
     const BadFileCase& c = GetParam();
     const QString file = Path(QStringLiteral("bad.qlp"));
-    WriteBytes(file, c.bytes);
+    WriteFile(file, c.bytes);
     TQMLangProjectDB db;
     db.LangAuthor = QStringLiteral("kept");
     db.AddValue(QStringLiteral("old"), QStringLiteral("old"));
@@ -364,7 +366,7 @@ TEST_F(ProjectFile, LenientBytesLoadAndSaveBackNormalised) {
              Item(1, 0, QStringLiteral("a"), QStringLiteral("b"), 2, QByteArray("\x02\x00\x09", 3));
     bytes += Group(QStringLiteral("MENU"), 1) + Item(2, 0, QStringLiteral("c"), QStringLiteral("d"));
     const QString file = Path(QStringLiteral("lenient.qlp"));
-    WriteBytes(file, bytes);
+    WriteFile(file, bytes);
     TQMLangProjectDB db;
     ASSERT_TRUE(Load(file, db));
     EXPECT_EQ(db.LangType, ltMaster); // any type byte but 255
@@ -376,7 +378,7 @@ TEST_F(ProjectFile, LenientBytesLoadAndSaveBackNormalised) {
     EXPECT_EQ(item->Flags, lfDontTranslate | lfNewValue);
 
     ASSERT_TRUE(Save(db, file));
-    const QByteArray saved = ReadAll(file);
+    const QByteArray saved = ReadFile(file);
     const int record = 3089 + 1028;
     EXPECT_EQ(saved.mid(record + 2056, 4), QByteArray("\x01\x01\x00\x01", 4));
     EXPECT_EQ(quint8(saved[3088]), 0);
@@ -384,7 +386,7 @@ TEST_F(ProjectFile, LenientBytesLoadAndSaveBackNormalised) {
 
 TEST_F(ProjectFile, LoadFromDeviceReportsTheNameGiven) {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;

@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "FailingDevice.h"
-#include "TestUtil.h"
+#include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class WriteFaults : public ::testing::TestWithParam<Output> {};
 TEST_P(WriteFaults, FailureAtAnyByteLeavesTheTargetAsItWas) {
     const Output& output = GetParam();
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillEveryFieldProject(db);
     for (int i = 0; i < 40; ++i)
         db.AddValue(QStringLiteral("More"), QStringLiteral("Generated string %1").arg(i));
 
@@ -75,13 +76,13 @@ TEST_P(WriteFaults, FailureAtAnyByteLeavesTheTargetAsItWas) {
                 QStringLiteral("%1 bytes, target %2").arg(limit).arg(existing ? u"existing" : u"absent").toStdString());
             const QString target = dir.filePath(QStringLiteral("target"));
             if (existing)
-                WriteBytes(target, "the previous file");
+                WriteFile(target, "the previous file");
             const TQMWriteResult result = output.write(target, db, FailAfter(limit));
             EXPECT_FALSE(result);
             EXPECT_EQ(result.Reason, QStringLiteral("No space left on device"));
             EXPECT_TRUE(result.Message().contains(target));
             if (existing)
-                EXPECT_EQ(ReadAll(target), QByteArray("the previous file"));
+                EXPECT_EQ(ReadFile(target), QByteArray("the previous file"));
             else
                 EXPECT_FALSE(QFileInfo::exists(target));
             const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "tests/support/Printers.h"
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadFile(const QString& FileName);
+// The bytes of a file, or "<missing>" when it cannot be read, so that a file that should have
+// stayed as it was never compares equal to one that is gone.
+QByteArray FileBytes(const QString& FileName);
+// Writes Bytes as the whole file; fails the test when it cannot.
+void WriteFile(const QString& FileName, const QByteArray& Bytes);
+// The names of the files in a folder, hidden ones included, sorted; shows leftovers such as
+// temporary files.
+QStringList FilesIn(const QString& Folder);
