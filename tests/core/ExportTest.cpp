@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "FailingDevice.h"
+#include "tests/support/FailAfterDevice.h"
 #include "tests/support/FieldBytes.h"
 #include "tests/support/Files.h"
 #include "tests/support/Projects.h"

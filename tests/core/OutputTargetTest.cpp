@@ -11,7 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "FailingDevice.h"
+#include "tests/support/FailAfterDevice.h"
 #include "tests/support/Files.h"
 
 #ifdef Q_OS_LINUX

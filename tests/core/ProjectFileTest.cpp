@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "FailingDevice.h"
+#include "tests/support/FailAfterDevice.h"
 #include "tests/support/FieldBytes.h"
 #include "tests/support/Files.h"
 #include "tests/support/Projects.h"

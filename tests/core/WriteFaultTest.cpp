@@ -12,7 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "FailingDevice.h"
+#include "tests/support/FailAfterDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/Projects.h"
 

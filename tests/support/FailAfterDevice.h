@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <memory>
+
 // Passes writes through to a target device until Limit bytes have gone through, then fails
 // every write, the way a full disk does.
 class FailAfterDevice : public QIODevice {
