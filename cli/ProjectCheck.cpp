@@ -9,11 +9,13 @@ namespace {
 
 using Kind = TQMCheckFinding::Kind;
 
-QString TooLong(const QString& Where, const char* What, const QString& Text) {
-    return QStringLiteral("%1: %2 is longer than %3 characters (%4)")
-        .arg(Where, QLatin1StringView(What))
-        .arg(kMaxTextLength)
-        .arg(Text.size());
+// A text its field cannot hold becomes a finding; a zero character cannot come out of a project
+// file, so the check reports lengths only.
+void AddTooLong(TQMCheckReport& Report, const std::vector<TQMUnfitText>& Unfit) {
+    for (const TQMUnfitText& text : Unfit) {
+        if (text.Kind == TQMUnfitText::TQMKind::TooLong)
+            Report.Findings.push_back({Kind::TooLong, text.Message()});
+    }
 }
 
 } // namespace
@@ -36,30 +38,21 @@ TQMCheckReport CheckProjectDB(const TQMLangProjectDB& ProjectDB) {
     TQMCheckReport report;
     const auto add = [&report](Kind K, const QString& Text) { report.Findings.push_back({K, Text}); };
 
-    const struct {
-        const QString& text;
-        const char* name;
-    } properties[] = {{ProjectDB.LangAuthor, "the author"},
-                      {ProjectDB.LangName, "the language name"},
-                      {ProjectDB.LangComment, "the project comment"}};
-    for (const auto& property : properties) {
-        if (property.text.size() > kMaxTextLength)
-            add(Kind::TooLong, TooLong(QStringLiteral("Properties"), property.name, property.text));
-    }
+    std::vector<TQMUnfitText> unfit;
+    FindUnfitProperties(ProjectDB, unfit);
+    AddTooLong(report, unfit);
 
     qint32 number = 0;
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
         const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
-        if (group->GroupName.size() > kMaxTextLength)
-            add(Kind::TooLong, TooLong(QStringLiteral("Group %1").arg(g + 1), "the group name", group->GroupName));
+        unfit.clear();
+        FindUnfitGroupName(*group, g + 1, TQMTextFieldSet::ProjectFile, unfit);
+        AddTooLong(report, unfit);
         for (const pQMLangItem item : group->Items) {
             const QString where = QStringLiteral("String-%1").arg(++number);
-            if (item->OValue.size() > kMaxTextLength)
-                add(Kind::TooLong, TooLong(where, "the native text", item->OValue));
-            if (item->TValue.size() > kMaxTextLength)
-                add(Kind::TooLong, TooLong(where, "the translation", item->TValue));
-            if (item->Comment.size() > kMaxTextLength)
-                add(Kind::TooLong, TooLong(where, "the comment", item->Comment));
+            unfit.clear();
+            FindUnfitItemTexts(*item, number, TQMTextFieldSet::ProjectFile, unfit);
+            AddTooLong(report, unfit);
 
             const struct {
                 Kind kind;

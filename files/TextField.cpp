@@ -50,50 +50,70 @@ QString ReadTextField(const char* Field) {
 
 namespace {
 
-// Why Text cannot be stored in a text field, or an empty string.
-QString Unfit(const QString& What, const QString& Text) {
+// Place makes the "String-12" of the message; most texts fit, so it runs only for one that does not.
+template <typename TPlace>
+void CheckText(const TPlace& Place, const char* What, const QString& Text, std::vector<TQMUnfitText>& Found) {
     if (Text.size() > kMaxTextLength)
-        return QStringLiteral("%1 is longer than %2 characters (%3)").arg(What).arg(kMaxTextLength).arg(Text.size());
-    if (Text.contains(QChar(0)))
-        return QStringLiteral("%1 contains a zero character").arg(What);
-    return {};
+        Found.push_back({TQMUnfitText::TQMKind::TooLong, Place(), What, Text.size()});
+    else if (Text.contains(QChar(0)))
+        Found.push_back({TQMUnfitText::TQMKind::ZeroCharacter, Place(), What, Text.size()});
 }
 
 } // namespace
 
-QString CheckTextFields(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set) {
-    const struct {
-        const QString& text;
-        const char* name;
-    } properties[] = {{ProjectDB.LangAuthor, "The author"},
-                      {ProjectDB.LangName, "The language name"},
-                      {ProjectDB.LangComment, "The project comment"}};
-    for (const auto& property : properties) {
-        QString why = Unfit(QString::fromLatin1(property.name), property.text);
-        if (!why.isEmpty())
-            return why;
-    }
+QString TQMUnfitText::Problem() const {
+    if (Kind == TQMKind::ZeroCharacter)
+        return QStringLiteral("%1 contains a zero character").arg(QLatin1StringView(What));
+    return QStringLiteral("%1 is longer than %2 characters (%3)")
+        .arg(QLatin1StringView(What))
+        .arg(kMaxTextLength)
+        .arg(Length);
+}
+
+QString TQMUnfitText::Message() const {
+    return Place + QStringLiteral(": ") + Problem();
+}
+
+void FindUnfitProperties(const TQMLangProjectDB& ProjectDB, std::vector<TQMUnfitText>& Found) {
+    const auto place = [] { return QStringLiteral("Properties"); };
+    CheckText(place, "the author", ProjectDB.LangAuthor, Found);
+    CheckText(place, "the language name", ProjectDB.LangName, Found);
+    CheckText(place, "the project comment", ProjectDB.LangComment, Found);
+}
+
+void FindUnfitGroupName(const TQMLangGroup& Group, int GroupNumber, TQMTextFieldSet Set,
+                        std::vector<TQMUnfitText>& Found) {
+    if (Set == TQMTextFieldSet::ProjectFile)
+        CheckText([GroupNumber] { return QStringLiteral("Group %1").arg(GroupNumber); }, "the group name",
+                  Group.GroupName, Found);
+}
+
+void FindUnfitItemTexts(const TQMLangItem& Item, qint32 StringNumber, TQMTextFieldSet Set,
+                        std::vector<TQMUnfitText>& Found) {
+    const auto place = [StringNumber] { return QStringLiteral("String-%1").arg(StringNumber); };
     const bool projectFile = Set == TQMTextFieldSet::ProjectFile;
-    qint32 globalIndex = 0;
-    for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
-        const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
-        if (projectFile) {
-            const QString why = Unfit(QStringLiteral("the group name"), group->GroupName);
-            if (!why.isEmpty())
-                return QStringLiteral("Group %1: ").arg(g + 1) + why;
-        }
-        for (const pQMLangItem item : group->Items) {
-            ++globalIndex;
-            QString why;
-            if (projectFile)
-                why = Unfit(QStringLiteral("the native text"), item->OValue);
-            if (why.isEmpty())
-                why = Unfit(QStringLiteral("the translation"), item->TValue);
-            if (why.isEmpty() && projectFile)
-                why = Unfit(QStringLiteral("the comment"), item->Comment);
-            if (!why.isEmpty())
-                return QStringLiteral("String-%1: ").arg(globalIndex) + why;
-        }
+    if (projectFile)
+        CheckText(place, "the native text", Item.OValue, Found);
+    CheckText(place, "the translation", Item.TValue, Found);
+    if (projectFile)
+        CheckText(place, "the comment", Item.Comment, Found);
+}
+
+QString CheckTextFields(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set) {
+    std::vector<TQMUnfitText> found;
+    FindUnfitProperties(ProjectDB, found);
+    if (!found.empty()) {
+        // A property stands alone in the message, as the subject of its sentence.
+        QString message = found.front().Problem();
+        message[0] = message[0].toUpper();
+        return message;
     }
-    return {};
+    qint32 number = 0;
+    for (int g = 0; g < ProjectDB.GroupCount() && found.empty(); ++g) {
+        const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
+        FindUnfitGroupName(*group, g + 1, Set, found);
+        for (auto item = group->Items.begin(); item != group->Items.end() && found.empty(); ++item)
+            FindUnfitItemTexts(**item, ++number, Set, found);
+    }
+    return found.empty() ? QString() : found.front().Message();
 }

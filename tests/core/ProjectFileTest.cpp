@@ -151,6 +151,47 @@ TEST(TextField, EndsAtTheFirstZeroCodeUnitOnly) {
     EXPECT_EQ(ReadTextField(field.data()), QStringLiteral("abc"));
 }
 
+// Saving, exporting and qmlang check judge texts by the same rule: each text its field cannot
+// hold, in file order, and only the texts the output stores.
+TEST(TextField, UnfitTextsAreFoundPartByPartForTheOutputThatStoresThem) {
+    TQMLangProjectDB db;
+    db.LangName = TextOfLength(512);
+    const pQMLangItem item =
+        db.AddValue(TextOfLength(600, u'g'), TextOfLength(512), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                    TextOfLength(513), 1, 0, false, {});
+    const auto messages = [](const std::vector<TQMUnfitText>& Found) {
+        QStringList lines;
+        for (const TQMUnfitText& text : Found)
+            lines << text.Message();
+        return lines;
+    };
+
+    std::vector<TQMUnfitText> found;
+    FindUnfitProperties(db, found);
+    EXPECT_EQ(messages(found),
+              QStringList{QStringLiteral("Properties: the language name is longer than 511 characters (512)")});
+
+    found.clear();
+    FindUnfitGroupName(*db.GetValue(0), 1, TQMTextFieldSet::ProjectFile, found);
+    FindUnfitItemTexts(*item, 7, TQMTextFieldSet::ProjectFile, found);
+    EXPECT_EQ(messages(found),
+              (QStringList{QStringLiteral("Group 1: the group name is longer than 511 characters (600)"),
+                           QStringLiteral("String-7: the native text is longer than 511 characters (512)"),
+                           QStringLiteral("String-7: the translation contains a zero character"),
+                           QStringLiteral("String-7: the comment is longer than 511 characters (513)")}));
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[2].Kind, TQMUnfitText::TQMKind::ZeroCharacter);
+    EXPECT_EQ(found[3].Kind, TQMUnfitText::TQMKind::TooLong);
+
+    // A language file stores no group names, native texts or comments.
+    found.clear();
+    FindUnfitGroupName(*db.GetValue(0), 1, TQMTextFieldSet::LanguageFile, found);
+    FindUnfitItemTexts(*item, 7, TQMTextFieldSet::LanguageFile, found);
+    EXPECT_EQ(messages(found), QStringList{QStringLiteral("String-7: the translation contains a zero character")});
+    EXPECT_EQ(CheckTextFields(db, TQMTextFieldSet::LanguageFile),
+              QStringLiteral("The language name is longer than 511 characters (512)"));
+}
+
 // Loads reuse the read block of the previous one; a small file after a large one (and the other
 // way round) must still read exactly its own bytes.
 TEST_F(ProjectFile, LoadsOfDifferentSizesInTurnReadTheirOwnContent) {
