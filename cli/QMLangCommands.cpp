@@ -4,6 +4,7 @@
 #include "cli/ProjectJson.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
+#include "files/OpenForReading.h"
 #include "files/SaveLangProjectDB.h"
 #include "model/LangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
-
-#include <cerrno>
 
 #ifndef QM_VERSION_TEXT
 #define QM_VERSION_TEXT "4.0"
@@ -77,25 +76,10 @@ int SaveProject(TQMCliContext& Context, const QString& FileName, const TQMLangPr
     return Written(Context, writer.SaveProjectDB(FileName, ProjectDB));
 }
 
-// The same words the project reader uses for a file it cannot open.
-QString CannotOpen(const QString& FileName, const QString& Reason) {
-    TQMLoadResult result;
-    result.status = TQMLoadResult::Status::CannotOpen;
-    result.FileName = FileName;
-    result.Reason = Reason;
-    return result.Message();
-}
-
 bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& Data) {
-    const QFileInfo info(FileName);
-    if (!info.exists() || info.isDir()) {
-        Fail(Context, CannotOpen(FileName, info.isDir() ? QStringLiteral("it is a folder, not a file")
-                                                        : qt_error_string(ENOENT)));
-        return false;
-    }
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(Context, CannotOpen(FileName, file.errorString()));
+    if (const TQMLoadResult opened = OpenForReading(file); !opened) {
+        Fail(Context, opened.Message());
         return false;
     }
     Data = file.readAll();

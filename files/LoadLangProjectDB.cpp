@@ -1,16 +1,15 @@
 #include "files/LoadLangProjectDB.h"
 
 #include "files/ChunkReader.h"
+#include "files/OpenForReading.h"
 #include "files/ProjectFileLayout.h"
 #include "files/TextField.h"
 #include "model/LangProjectDB.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -18,20 +17,10 @@ using namespace QlpLayout;
 
 TQMLoadResult TQMLangProjectReader::LoadProjectDB(const QString& FileName, TQMLangProjectDB& ProjectDB) {
     ProjectDB.ClearDB();
-    TQMLoadResult result;
-    result.FileName = FileName;
-    const QFileInfo info(FileName);
-    if (!info.exists() || info.isDir()) {
-        result.status = TQMLoadResult::Status::NotFound;
-        result.Reason = info.isDir() ? QStringLiteral("it is a folder, not a file") : qt_error_string(ENOENT);
-        return result;
-    }
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.status = TQMLoadResult::Status::CannotOpen;
-        result.Reason = file.errorString();
-        return result;
-    }
+    const TQMLoadResult opened = OpenForReading(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!opened)
+        return opened;
     return LoadProjectDB(file, ProjectDB, FileName);
 }
 
