@@ -1,10 +1,10 @@
 #include "cli/QMLangCommands.h"
 
 #include "cli/ProjectCheck.h"
-#include "cli/ProjectJson.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/OpenForReading.h"
+#include "files/ProjectJson.h"
 #include "files/SaveLangProjectDB.h"
 #include "model/LangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"

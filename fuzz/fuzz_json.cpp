@@ -1,6 +1,6 @@
 // Any bytes as the JSON form of a project: from-json must never crash; whatever it accepts must
 // print back to JSON that reads to the same project, and save and load back unchanged.
-#include "cli/ProjectJson.h"
+#include "files/ProjectJson.h"
 
 #include "FuzzCheck.h"
 

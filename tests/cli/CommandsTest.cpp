@@ -1,6 +1,6 @@
-#include "cli/ProjectJson.h"
 #include "cli/QMLangCommands.h"
 #include "files/LoadLangProjectDB.h"
+#include "files/ProjectJson.h"
 #include "model/AnsiCodePage.h"
 
 #include <QBuffer>

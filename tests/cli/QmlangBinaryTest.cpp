@@ -1,6 +1,6 @@
 // These run the built qmlang program, as a build server or a translator's script would.
-#include "cli/ProjectJson.h"
 #include "files/LoadLangProjectDB.h"
+#include "files/ProjectJson.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The sample project in examples/ is what a newcomer opens first; these keep it honest.
-#include "cli/ProjectJson.h"
+#include "files/ProjectJson.h"
 #include "model/AnsiCodePage.h"
 
 #include <QSet>

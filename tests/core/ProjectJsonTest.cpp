@@ -1,4 +1,4 @@
-#include "cli/ProjectJson.h"
+#include "files/ProjectJson.h"
 
 #include "model/AnsiCodePage.h"
 
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cli/CliTestUtil.h"
+#include "tests/support/Projects.h"
 
 namespace {
 

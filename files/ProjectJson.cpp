@@ -1,4 +1,4 @@
-#include "cli/ProjectJson.h"
+#include "files/ProjectJson.h"
 
 #include "model/LangProjectDB.h"
 
