@@ -124,6 +124,15 @@ QString ShowBytes(const QByteArray& Bytes) {
     return out;
 }
 
+// What the command line gave a command: its file names, in order, and the export options.
+struct TQMCommandArguments {
+    QStringList Files;
+    bool Raw = false;
+    bool Official = false;
+    // The I-th file name; empty when the command takes it and it was left out.
+    QString File(qsizetype I) const { return I < Files.size() ? Files[I] : QString(); }
+};
+
 struct TQMCommandInfo {
     const char* Name;
     int MinArguments;
@@ -132,21 +141,33 @@ struct TQMCommandInfo {
     bool ExportOptions; // accepts --raw and --official
     const char* Synopsis;
     const char* Purpose;
+    int (*Run)(TQMCliContext& Context, const TQMCommandArguments& Arguments);
 };
 
+// The one list of commands: usage, option checks and dispatch all read it.
 constexpr TQMCommandInfo kCommands[] = {
-    {"stats", 1, 1, true, false, "PROJECT.qlp", "print the four statistic numbers"},
+    {"stats", 1, 1, true, false, "PROJECT.qlp", "print the four statistic numbers",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandStats(C, A.File(0)); }},
     {"to-json", 1, 2, true, false, "PROJECT.qlp [OUT.json]",
-     "write the project as JSON (to standard output without OUT.json)"},
-    {"from-json", 2, 2, false, false, "IN.json OUT.qlp", "write the project described by IN.json"},
-    {"resave", 2, 2, true, false, "IN.qlp OUT.qlp", "read a project and write it again"},
+     "write the project as JSON (to standard output without OUT.json)",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandToJson(C, A.File(0), A.File(1)); }},
+    {"from-json", 2, 2, false, false, "IN.json OUT.qlp", "write the project described by IN.json",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandFromJson(C, A.File(0), A.File(1)); }},
+    {"resave", 2, 2, true, false, "IN.qlp OUT.qlp", "read a project and write it again",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandResave(C, A.File(0), A.File(1)); }},
     {"merge", 3, 3, true, false, "PROJECT.qlp MASTER.qlp OUT.qlp",
-     "carry the translations of PROJECT into the new MASTER"},
+     "carry the translations of PROJECT into the new MASTER",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandMerge(C, A.File(0), A.File(1), A.File(2)); }},
     {"export-lng", 2, 2, true, true, "PROJECT.qlp OUT.lng [--raw] [--official]",
-     "write the language file (compressed, not official)"},
-    {"export-csv", 2, 2, true, false, "PROJECT.qlp OUT.csv", "write one CSV line per string"},
+     "write the language file (compressed, not official)",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandExportLng(C, A.File(0), A.File(1), A.Raw, A.Official);
+     }},
+    {"export-csv", 2, 2, true, false, "PROJECT.qlp OUT.csv", "write one CSV line per string",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandExportCsv(C, A.File(0), A.File(1)); }},
     {"check", 1, 1, true, false, "PROJECT.qlp",
-     "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ"},
+     "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0)); }},
 };
 
 QString UsageLine(const TQMCommandInfo& Command) {
@@ -322,28 +343,27 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
     if (command == nullptr)
         return Fail(context, QStringLiteral("unknown command \"%1\"; qmlang --help lists the commands").arg(name));
 
-    QStringList files;
-    bool raw = false;
-    bool official = false;
+    TQMCommandArguments arguments;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < Arguments.size(); ++i) {
         const QString& argument = Arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
-            files << argument;
+            arguments.Files << argument;
         } else if (argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (argument == QStringLiteral("--salvage") && command->ReadsProject) {
             context.Salvage = true;
         } else if (argument == QStringLiteral("--raw") && command->ExportOptions) {
-            raw = true;
+            arguments.Raw = true;
         } else if (argument == QStringLiteral("--official") && command->ExportOptions) {
-            official = true;
+            arguments.Official = true;
         } else {
             return Fail(
                 context,
                 QStringLiteral("%1: unknown option \"%2\"; usage: %3").arg(name, argument, UsageLine(*command)));
         }
     }
+    const QStringList& files = arguments.Files;
     if (files.size() < command->MinArguments || files.size() > command->MaxArguments)
         return Fail(context, QStringLiteral("usage: %1").arg(UsageLine(*command)));
     for (const QString& file : files) {
@@ -351,20 +371,5 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
             return Fail(context, QStringLiteral("%1: an empty file name was given").arg(name));
     }
 
-    const auto arg = [&files](qsizetype i) { return i < files.size() ? files[i] : QString(); };
-    if (name == QStringLiteral("stats"))
-        return CommandStats(context, arg(0));
-    if (name == QStringLiteral("to-json"))
-        return CommandToJson(context, arg(0), arg(1));
-    if (name == QStringLiteral("from-json"))
-        return CommandFromJson(context, arg(0), arg(1));
-    if (name == QStringLiteral("resave"))
-        return CommandResave(context, arg(0), arg(1));
-    if (name == QStringLiteral("merge"))
-        return CommandMerge(context, arg(0), arg(1), arg(2));
-    if (name == QStringLiteral("export-lng"))
-        return CommandExportLng(context, arg(0), arg(1), raw, official);
-    if (name == QStringLiteral("export-csv"))
-        return CommandExportCsv(context, arg(0), arg(1));
-    return CommandCheck(context, arg(0));
+    return command->Run(context, arguments);
 }
