@@ -263,6 +263,8 @@ int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& 
     TQMLangProjectDB master;
     if (!LoadProject(Context, Project, old) || !LoadProject(Context, Master, master))
         return kExitError;
+    if (const QString refusal = TQMLangProjectMerger::MasterRefusal(master, Master); !refusal.isEmpty())
+        return Fail(Context, refusal + QStringLiteral("; nothing was merged"));
     TQMLangProjectMerger merger;
     TQMLangProjectDB result;
     merger.MergeProjectDB(result, master, old);

@@ -4,6 +4,12 @@
 
 #include <vector>
 
+QString TQMLangProjectMerger::MasterRefusal(const TQMLangProjectDB& Master, const QString& MasterName) {
+    if (Master.ValueCount() == 0)
+        return QStringLiteral("\"%1\" holds no strings").arg(MasterName);
+    return {};
+}
+
 void TQMLangProjectMerger::MergeProjectDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& NewDB,
                                           const TQMLangProjectDB& OldDB) {
     // A source is copied only when it is the result itself, which is cleared before it is read;

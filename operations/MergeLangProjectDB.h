@@ -8,6 +8,11 @@
 // the others are flagged lfNewValue.
 class TQMLangProjectMerger {
 public:
+    // Why Master cannot be merged into, or an empty string when it can; MasterName names it in the
+    // message. The result has exactly the master's strings, so a master without any would drop
+    // every translation of the old project: the editor and qmlang both refuse it.
+    static QString MasterRefusal(const TQMLangProjectDB& Master, const QString& MasterName);
+
     // ResultDB may be the same database as NewDB or OldDB: both are copied before it is cleared.
     void MergeProjectDB(TQMLangProjectDB& ResultDB, const TQMLangProjectDB& NewDB, const TQMLangProjectDB& OldDB);
 

@@ -119,6 +119,19 @@ TEST_F(Commands, MergeCarriesTranslationsIntoTheMaster) {
     EXPECT_FALSE(merged.GetValue(1, 0)->Flags.testFlag(lfNewValue));
 }
 
+TEST_F(Commands, MergeRefusesAMasterWithoutStrings) {
+    TQMLangProjectDB master;
+    master.LangVersion = {5, 0, 0, 0};
+    SaveProject(Path("master.qlp"), master);
+    const TQMRun run =
+        RunInProcess({QStringLiteral("merge"), Path("project.qlp"), Path("master.qlp"), Path("merged.qlp")});
+    EXPECT_EQ(run.Exit, kExitError);
+    EXPECT_EQ(run.ErrText(),
+              QStringLiteral("qmlang: \"%1\" holds no strings; nothing was merged\n").arg(Path("master.qlp")));
+    EXPECT_TRUE(run.Out.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("merged.qlp")));
+}
+
 TEST_F(Commands, ExportLngOptionsReachTheFile) {
     qputenv("SOURCE_DATE_EPOCH", "1709640000"); // 5 March 2024
     const struct {

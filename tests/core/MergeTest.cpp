@@ -142,6 +142,17 @@ TEST(Merge, EmptyMasterGivesNoGroupsButTheMixedProperties) {
     EXPECT_EQ(result.LangType, ltChild);
 }
 
+// The merge itself takes any master (above); the editor and qmlang ask this first.
+TEST(Merge, AMasterWithoutStringsIsRefusedByName) {
+    TQMLangProjectDB master;
+    master.LangVersion = {5, 0, 0, 0};
+    master.LangAuthor = QStringLiteral("properties alone are no strings");
+    EXPECT_EQ(TQMLangProjectMerger::MasterRefusal(master, QStringLiteral("/tmp/master.qlp")),
+              QStringLiteral("\"/tmp/master.qlp\" holds no strings"));
+    master.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"));
+    EXPECT_EQ(TQMLangProjectMerger::MasterRefusal(master, QStringLiteral("/tmp/master.qlp")), QString());
+}
+
 TEST(Merge, WithFileMergesAReadableProjectAndRefusesAnythingElse) {
     QTemporaryDir dir;
     const QString oldFile = dir.filePath(QStringLiteral("old.qlp"));
