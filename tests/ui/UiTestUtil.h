@@ -5,10 +5,15 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "tests/ui/FakePrompts.h"
+
+// Runs Open, which shows a modal dialog and waits for it. Once the dialog is up, Inspect sees it;
+// a dialog Inspect left open is then cancelled. False when no dialog came up.
+bool InspectModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Inspect);
 
 // Removes every stored setting of the editor.
 void ClearEditorSettings();

@@ -207,10 +207,19 @@ private:
     void ArrangeEditors();
     void LoadSettings();
     void SaveSettings();
+    // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
+    // none is known.
+    QString LoadLastFolder() const;
+    void SaveLastFolder(const QString& Folder) const;
     void ShowErrorMessage();
     // Runs a command's work; any failure ends in the error box.
     template <typename Work>
     void RunCommand(Work&& Body);
+
+    // File dialogs (FileCommands.cpp): each opens in FileDialogFolder(), and a confirmed file's
+    // folder becomes the last used one.
+    bool ShowFileDialog(TQMFileDialog& Dialog);
+    QString FileDialogFolder() const;
 
     // Tree.
     pQMLangItem GetNodeItem(const QModelIndex& Node) const;
