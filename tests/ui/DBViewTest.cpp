@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -256,4 +257,17 @@ TEST_F(DBViewTest, ToggleViewExpandsThenCollapsesAndKeepsItsStateAcrossRebuilds)
     EXPECT_EQ(FForm->DBViewToolButton->data().toInt(), 0);
     for (int group = 0; group < 3; ++group)
         EXPECT_FALSE(FForm->DBView->isExpanded(Node(group)));
+}
+
+TEST_F(DBViewTest, ControlTTogglesTheViewFromTheKeyboard) {
+    LoadSampleProject();
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->DBView->setFocus();
+    QTest::keyClick(FForm->DBView, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(FForm->DBView->isExpanded(Node(2)));
+    QTest::keyClick(FForm->DBView, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(FForm->DBView->isExpanded(Node(2)));
+    FForm->hide();
 }

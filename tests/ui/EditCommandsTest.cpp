@@ -323,6 +323,32 @@ TEST_F(FindTest, ReopeningStartsOverButBringingToFrontDoesNot) {
     EXPECT_EQ(CurrentNode(), Node(0, 0)) << "a new opening starts at the first string";
 }
 
+TEST_F(FindTest, BackFromTheDialogTheKeysGoToTheFoundTranslation) {
+    FocusNode(2, 0);
+    FForm->DBView->setFocus();
+    FForm->MenuFind->trigger();
+    Dialog().SetSearchText(u"ABC"_s);
+    FindNext();
+    ASSERT_EQ(CurrentNode(), Node(0, 0));
+    EXPECT_EQ(FForm->focusWidget(), FForm->TranslationEdit) << "waiting in the window for its return";
+
+    QTest::keyClick(Dialog().FindEdit, Qt::Key_Escape);
+    EXPECT_FALSE(Dialog().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == FForm->TranslationEdit; }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
+    EXPECT_EQ(Item(0, 0)->TValue, u"!xAbCx"_s) << "typing goes into the translation, not the tree's search";
+}
+
+TEST_F(EditCommandsTest, GoToLeavesTheKeysInTheTranslation) {
+    LoadSampleProject();
+    FForm->DBView->setFocus();
+    FPrompts.ExpectInput(true, u"6"_s);
+    FForm->MenuGoTo->trigger();
+    ASSERT_EQ(CurrentNode(), Node(2, 0));
+    EXPECT_EQ(FForm->focusWidget(), FForm->TranslationEdit);
+}
+
 TEST_F(FindTest, EmptySearchTextFindsNothing) {
     FocusNode(2, 0);
     FForm->MenuFind->trigger();

@@ -245,6 +245,74 @@ TEST_F(EditorPanelTest, ContinueOnTheLastStringCompletesItAndStays) {
     EXPECT_TRUE(FForm->IsTranslatedCheckbox->isChecked()) << "the box shows the mark just given";
 }
 
+// After each step the keys go where the translator works on: the translation of a string, the
+// tree for a group (whose editors are disabled).
+TEST_F(EditorPanelTest, StepsLeaveTheKeysInTheTranslationOfAString) {
+    struct TQMStep {
+        const char* Name;
+        int FromGroup, FromItem;
+        QAction* Menu;
+        QToolButton* Button;
+        int ToGroup, ToItem;
+    };
+    const TQMStep steps[] = {
+        {"Next String", 0, 0, FForm->MenuNextString, nullptr, 0, 1},
+        {"Next String button", 0, 0, nullptr, FForm->NextStringButton, 0, 1},
+        {"Previous String", 0, 2, FForm->MenuPreviousString, nullptr, 0, 1},
+        {"Previous String button", 0, 2, nullptr, FForm->PreviousStringButton, 0, 1},
+        {"Next String onto a group", 0, 2, FForm->MenuNextString, nullptr, 1, -1},
+        {"Previous String from a group", 1, -1, FForm->MenuPreviousString, nullptr, 0, 2},
+        {"Continue Translation", 1, 0, nullptr, FForm->ContinueButton, 1, 1},
+        {"Continue Translation onto a group", 1, 1, nullptr, FForm->ContinueButton, 2, -1},
+        {"Continue Translation on the last string", 2, 1, nullptr, FForm->ContinueButton, 2, 1},
+    };
+    for (const TQMStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        FocusNode(step.FromGroup, step.FromItem);
+        FForm->DBView->setFocus();
+        if (step.Menu)
+            step.Menu->trigger();
+        else
+            step.Button->click();
+        ASSERT_EQ(CurrentNode(), Node(step.ToGroup, step.ToItem));
+        QWidget* expected = step.ToItem < 0 ? static_cast<QWidget*>(FForm->DBView) : FForm->TranslationEdit;
+        EXPECT_EQ(FForm->focusWidget(), expected) << FForm->focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(EditorPanelTest, ControlEnterContinuesFromTheTranslationEditor) {
+    EXPECT_EQ(FForm->ContinueButton->toolTip(), QStringLiteral("Continue Translation (Ctrl+Return)"));
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+
+    const QString before = Item(1, 0)->TValue;
+    FocusNode(1, 0);
+    FForm->TranslationEdit->setFocus();
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Item(1, 0)->IsTranslated);
+    EXPECT_EQ(CurrentNode(), Node(1, 1));
+    EXPECT_EQ(QApplication::focusWidget(), FForm->TranslationEdit);
+
+    // The Enter key of the keypad does the same, and a quick second press is a second step.
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(Item(1, 1)->IsTranslated);
+    EXPECT_EQ(CurrentNode(), Node(2));
+    QTest::keyClick(FForm->DBView, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(CurrentNode(), Node(2, 0)) << "from the tree as well";
+
+    EXPECT_EQ(Item(1, 0)->TValue, before) << "no line break was typed";
+
+    // Without a project the button is disabled and the keys do nothing.
+    FForm->DB().ClearDB();
+    FForm->UpdateDBView();
+    FForm->SetModified(false);
+    QTest::keyClick(FForm.get(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(FForm.get(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_FALSE(FForm->Modified());
+    FForm->hide();
+}
+
 TEST_F(EditorPanelTest, MarkAllCompletedMarksEveryStringAndRefocusesTheFirstGroup) {
     FForm->DBView->expandAll();
     FocusNode(1, 1);

@@ -156,6 +156,27 @@ bool InspectModalDialog(const std::function<void()>& Open, const std::function<v
     return seen;
 }
 
+QString ShownCaption(const QString& Text) {
+    QString shown;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'&' && i + 1 < Text.size())
+            ++i; // "&&" stands for one ampersand, "&x" for x
+        shown += Text[i];
+    }
+    return shown;
+}
+
+QChar Accelerator(const QString& Text) {
+    for (qsizetype i = 0; i + 1 < Text.size(); ++i) {
+        if (Text[i] != u'&')
+            continue;
+        if (Text[i + 1] != u'&')
+            return Text[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
 void ClearEditorSettings() {
     QSettings settings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
     settings.clear();

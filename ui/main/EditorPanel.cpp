@@ -94,6 +94,7 @@ void TMainform::PreviousStringButtonClick() {
         if (!FDBValid)
             return;
         FocusNode(PreviousNode(FocusedNode()));
+        FocusEditorOfNode();
     });
 }
 
@@ -102,6 +103,7 @@ void TMainform::NextStringButtonClick() {
         if (!FDBValid)
             return;
         FocusNode(NextNode(FocusedNode()));
+        FocusEditorOfNode();
     });
 }
 
@@ -133,6 +135,7 @@ void TMainform::ContinueButtonClick() {
             IsTranslatedCheckbox->setChecked(item->IsTranslated);
             --FUpdateCount;
         }
+        FocusEditorOfNode();
     });
 }
 

@@ -229,6 +229,10 @@ private:
     QModelIndex NextNode(const QModelIndex& Node) const;
     // Selects and focuses Node, opening its group and scrolling it into view.
     void FocusNode(const QModelIndex& Node);
+    // After a command that moved to a node: the keys go to the translation editor when the
+    // focused node is a string, else to the tree. In an inactive window this takes effect when
+    // the window is activated again.
+    void FocusEditorOfNode();
     void LoadFocusedNode(const QModelIndex& Node);
     void EnableEditor(bool Enable);
     void RepaintFocusedNode();
