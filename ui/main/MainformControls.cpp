@@ -219,6 +219,7 @@ void TMainform::CreateDBView() {
     DBView->header()->setFont(WindowFont());
     for (int column = 0; column < TQMDBViewModel::kColumnCount; ++column)
         DBView->header()->resizeSection(column, kColumnWidths[column]);
+    DBView->SetLastColumnMinimum(kColumnWidths[TQMDBViewModel::kColumnCount - 1]);
     DBView->setMinimumHeight(0);
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current, const QModelIndex& Previous) {
