@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -311,6 +312,40 @@ TEST_F(EditorPanelTest, ControlEnterContinuesFromTheTranslationEditor) {
     QTest::keyClick(FForm.get(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_FALSE(FForm->Modified());
     FForm->hide();
+}
+
+// A translation the files cannot hold shows while it is typed, not only when Save refuses it.
+TEST_F(EditorPanelTest, StatusShowsTheRoomLeftInALongTranslation) {
+    QLabel& sign = *FForm->StatusPanels[2];
+    const QColor normal = sign.palette().color(QPalette::WindowText);
+    Item(2, 0)->TValue = QString(400, QLatin1Char('a'));
+    Item(2, 1)->TValue = QString(510, QLatin1Char('b'));
+    FocusNode(2, 0);
+    EXPECT_EQ(sign.text(), QString()) << "nothing to say about 400 characters";
+    TypeIntoTranslation(QStringLiteral("a"));
+    EXPECT_EQ(sign.text(), QStringLiteral("110 of 511 characters left"));
+
+    FocusNode(2, 1);
+    EXPECT_EQ(sign.text(), QStringLiteral("1 of 511 characters left")) << "shown as soon as the string is focused";
+    TypeIntoTranslation(QStringLiteral("bb"));
+    EXPECT_EQ(sign.text(), QStringLiteral("Too long to save: 512 of at most 511 characters"));
+    EXPECT_NE(sign.palette().color(QPalette::WindowText), normal) << "in a colour of its own";
+    FForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(sign.contentsRect().width(), QFontMetrics(sign.font()).horizontalAdvance(sign.text()))
+        << "readable whole";
+    FForm->hide();
+
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Backspace);
+    EXPECT_EQ(sign.text(), QStringLiteral("0 of 511 characters left"));
+    EXPECT_EQ(sign.palette().color(QPalette::WindowText), normal);
+
+    FocusNode(2);
+    EXPECT_EQ(sign.text(), QString()) << "a group has no translation";
+    FocusNode(2, 1);
+    FForm->DB().ClearDB();
+    FForm->UpdateDBView();
+    EXPECT_EQ(sign.text(), QString()) << "nor does a window without a project";
 }
 
 TEST_F(EditorPanelTest, MarkAllCompletedMarksEveryStringAndRefocusesTheFirstGroup) {

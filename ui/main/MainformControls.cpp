@@ -333,10 +333,15 @@ void TMainform::CreateEditorPanel() {
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
         auto* panel = new QLabel(StatusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(panelWidths[i]);
-        if (i < 2)
+        if (i < 2) {
+            panel->setFixedWidth(panelWidths[i]);
             panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar->addWidget(panel);
+            StatusBar->addWidget(panel);
+        } else {
+            // The last panel tells the room left in a long translation: it takes the rest of the bar.
+            panel->setMinimumWidth(panelWidths[i]);
+            StatusBar->addWidget(panel, 1);
+        }
         StatusPanels[i] = panel;
     }
 }

@@ -244,6 +244,8 @@ private:
     void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
     static void MakeVerticalFont(QFont& Font);
     void HighlightKeywords(QTextEdit& Edit);
+    // Status panel 2: the room left in the focused string's translation, once it is long.
+    void UpdateTranslationRoom();
     void UpdateHistory(bool Show);
     void ShowWelcomeDialog();
 
