@@ -486,15 +486,19 @@ TEST_F(HistoryTest, ChoosingAnEntryReplacesTheTranslationThroughTheEditor) {
     EXPECT_TRUE(FPrompts.Asked.empty());
 }
 
-TEST_F(HistoryTest, TheButtonOpensThePopupAtItsTopLeftCorner) {
-    // Narrow enough for the popup to fit on the screen beside the button.
-    FForm->resize(500, 600);
-    FForm->move(0, 0);
+TEST_F(HistoryTest, ThePopupOpensAtTheButtonInsideTheWindow) {
+    // A window that lies on the screen as a whole.
+    FForm->resize(700, 600);
     FForm->show();
     FocusNode(0, 0);
     FForm->HistoryButton->click();
-    EXPECT_TRUE(FForm->HistoryPopup->isVisible());
-    EXPECT_EQ(FForm->HistoryPopup->pos(), FForm->HistoryButton->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(FForm->HistoryPopup->isVisible());
+    const QRect popup = FForm->HistoryPopup->geometry();
+    const QRect window(FForm->mapToGlobal(QPoint(0, 0)), FForm->size());
+    const QPoint button = FForm->HistoryButton->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(window.contains(popup)) << "the button sits at the window's right edge";
+    EXPECT_EQ(popup.top(), button.y()) << "level with the button";
+    EXPECT_EQ(popup.right(), window.right()) << "moved left only as far as needed";
     FForm->HistoryPopup->hide();
     FForm->hide();
 }

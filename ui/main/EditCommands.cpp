@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -214,7 +215,12 @@ void TMainform::UpdateHistory(bool Show) {
 }
 
 void TMainform::HistoryButtonClick() {
-    RunCommand([this] { HistoryPopup->popup(HistoryButton->mapToGlobal(QPoint(0, 0))); });
+    RunCommand([this] {
+        const QScreen* screen = HistoryButton->screen();
+        HistoryPopup->popup(HistoryPopupPosition(HistoryPopup->sizeHint(), HistoryButton->mapToGlobal(QPoint(0, 0)),
+                                                 QRect(mapToGlobal(QPoint(0, 0)), size()),
+                                                 screen ? screen->availableGeometry() : QRect()));
+    });
 }
 
 void TMainform::HistoryPopupMenuClick(QAction* Sender) {
