@@ -316,9 +316,12 @@ void TQMDBView::FitLastColumn() {
     FFitting = false;
 }
 
-void TQMDBView::resizeEvent(QResizeEvent* Event) {
-    QTreeView::resizeEvent(Event);
-    FitLastColumn();
+bool TQMDBView::viewportEvent(QEvent* Event) {
+    const bool handled = QTreeView::viewportEvent(Event);
+    // The viewport changes size with the view and whenever the scroll area lays it out anew.
+    if (Event->type() == QEvent::Resize)
+        FitLastColumn();
+    return handled;
 }
 
 void TQMDBView::PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const {

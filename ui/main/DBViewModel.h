@@ -93,7 +93,7 @@ public:
 protected:
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void paintEvent(QPaintEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
 
 private:
     void PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const;
