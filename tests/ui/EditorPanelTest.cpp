@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -410,3 +411,31 @@ TEST_P(ArrangeEditorsTest, GivesBothEditorsHalfOfThePanel) {
 INSTANTIATE_TEST_SUITE_P(Widths, ArrangeEditorsTest,
                          ::testing::Values(TQMArrangement{842, 400, 423, 440}, TQMArrangement{843, 400, 423, 440},
                                            TQMArrangement{1000, 479, 502, 519}));
+
+// Tab reaches every control of the panel and the tree, so the check box and the history button
+// have a keyboard path too.
+TEST_F(EditorPanelTest, TabReachesTheTreeAndEveryControlOfThePanel) {
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FocusNode(0, 2); // a string with an earlier translation: the history button shows
+    ASSERT_FALSE(FForm->HistoryButton->isHidden());
+    FForm->TranslationEdit->setFocus();
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 20 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{FForm->DBView, FForm->DeleteTranslationButton, FForm->PreviousStringButton,
+                                         FForm->NextStringButton, FForm->IsTranslatedCheckbox, FForm->ContinueButton,
+                                         FForm->HistoryButton, FForm->DefaultEdit, FForm->TranslationEdit})
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+
+    // Space ticks the box that has the focus.
+    const bool ticked = Item(0, 2)->IsTranslated;
+    FForm->IsTranslatedCheckbox->setFocus();
+    QTest::keyClick(FForm->IsTranslatedCheckbox, Qt::Key_Space);
+    EXPECT_NE(Item(0, 2)->IsTranslated, ticked);
+    FForm->hide();
+}
