@@ -1,12 +1,11 @@
+#include "ui/main/ApplicationSetup.h"
 #include "ui/main/MainformUnit.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Phrasebench"));
-    QApplication::setOrganizationName(QStringLiteral("Quillmark"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark Language Editor"));
+    SetUpApplication();
 
     TMainform mainform;
     mainform.show();

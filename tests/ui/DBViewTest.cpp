@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
+#include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -256,4 +258,67 @@ TEST_F(DBViewTest, ToggleViewExpandsThenCollapsesAndKeepsItsStateAcrossRebuilds)
     EXPECT_EQ(FForm->DBViewToolButton->data().toInt(), 0);
     for (int group = 0; group < 3; ++group)
         EXPECT_FALSE(FForm->DBView->isExpanded(Node(group)));
+}
+
+TEST_F(DBViewTest, ControlTTogglesTheViewFromTheKeyboard) {
+    LoadSampleProject();
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->DBView->setFocus();
+    QTest::keyClick(FForm->DBView, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(FForm->DBView->isExpanded(Node(2)));
+    QTest::keyClick(FForm->DBView, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(FForm->DBView->isExpanded(Node(2)));
+    FForm->hide();
+}
+
+// Each long text can be read whole: the cell's tool tip holds it, breaks shown as line breaks and
+// its own characters (markup, runs of spaces) as typed.
+TEST_F(DBViewTest, ToolTipsHoldTheWholeTextWithItsBreaks) {
+    TQMLangProjectDB db;
+    const QString longComment = QStringLiteral("Shown in the status bar while the pointer rests on the "
+                                               "button; keep it short, the bar is 150 pixels wide.");
+    pQMLangItem item = db.AddValue(QStringLiteral("Menu"), QStringLiteral("Save\rall  <b>now</b>"), kOwnerText,
+                                   TQMLangFlags(), longComment + QStringLiteral("\r\nSecond line & more"));
+    item->TValue = QStringLiteral("Alles\rspeichern");
+    db.AddValue(QStringLiteral("Menu"), QStringLiteral("Plain"));
+    LoadProject(db);
+
+    const auto shown = [this](int Item, int Column) {
+        const QString tip = Cell(0, Item, Column).data(Qt::ToolTipRole).toString();
+        if (tip.isEmpty())
+            return QStringLiteral("<none>");
+        EXPECT_TRUE(Qt::mightBeRichText(tip)) << "rich text wraps in the tool tip";
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    };
+    EXPECT_EQ(shown(0, 2), QStringLiteral("Save\nall  <b>now</b>"));
+    EXPECT_EQ(shown(0, 3), QStringLiteral("Alles\nspeichern"));
+    EXPECT_EQ(shown(0, 4), longComment + QStringLiteral("\nSecond line & more"));
+    EXPECT_EQ(shown(1, 2), QStringLiteral("Plain"));
+    EXPECT_EQ(shown(1, 4), QStringLiteral("<none>")) << "no tip for an empty comment";
+    EXPECT_EQ(shown(0, 0), QStringLiteral("<none>"));
+    EXPECT_EQ(shown(0, 1), QStringLiteral("<none>"));
+    EXPECT_FALSE(Node(0).data(Qt::ToolTipRole).isValid()) << "nor for a group";
+}
+
+TEST_F(DBViewTest, TheLastColumnFillsTheWidthButKeepsItsOwn) {
+    LoadSampleProject();
+    FForm->show();
+    const QHeaderView& head = *FForm->DBView->header();
+    for (int width : {842, 1200, 600, 842}) {
+        SCOPED_TRACE(width);
+        FForm->resize(width, FForm->height());
+        QCoreApplication::processEvents();
+        const int room = FForm->DBView->viewport()->width() - (150 + 60 + 220 + 220);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(head.sectionSize(column), (std::array{150, 60, 220, 220}[std::size_t(column)]));
+        EXPECT_EQ(head.sectionSize(4), std::max(room, 160)) << "no empty space right of Comment";
+    }
+    // A column made narrower by hand gives its room to the last one.
+    FForm->DBView->header()->resizeSection(2, 120);
+    EXPECT_EQ(head.sectionSize(4), FForm->DBView->viewport()->width() - (150 + 60 + 120 + 220));
+    FForm->hide();
 }

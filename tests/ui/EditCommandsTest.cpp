@@ -323,6 +323,32 @@ TEST_F(FindTest, ReopeningStartsOverButBringingToFrontDoesNot) {
     EXPECT_EQ(CurrentNode(), Node(0, 0)) << "a new opening starts at the first string";
 }
 
+TEST_F(FindTest, BackFromTheDialogTheKeysGoToTheFoundTranslation) {
+    FocusNode(2, 0);
+    FForm->DBView->setFocus();
+    FForm->MenuFind->trigger();
+    Dialog().SetSearchText(u"ABC"_s);
+    FindNext();
+    ASSERT_EQ(CurrentNode(), Node(0, 0));
+    EXPECT_EQ(FForm->focusWidget(), FForm->TranslationEdit) << "waiting in the window for its return";
+
+    QTest::keyClick(Dialog().FindEdit, Qt::Key_Escape);
+    EXPECT_FALSE(Dialog().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == FForm->TranslationEdit; }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
+    EXPECT_EQ(Item(0, 0)->TValue, u"!xAbCx"_s) << "typing goes into the translation, not the tree's search";
+}
+
+TEST_F(EditCommandsTest, GoToLeavesTheKeysInTheTranslation) {
+    LoadSampleProject();
+    FForm->DBView->setFocus();
+    FPrompts.ExpectInput(true, u"6"_s);
+    FForm->MenuGoTo->trigger();
+    ASSERT_EQ(CurrentNode(), Node(2, 0));
+    EXPECT_EQ(FForm->focusWidget(), FForm->TranslationEdit);
+}
+
 TEST_F(FindTest, EmptySearchTextFindsNothing) {
     FocusNode(2, 0);
     FForm->MenuFind->trigger();
@@ -460,15 +486,19 @@ TEST_F(HistoryTest, ChoosingAnEntryReplacesTheTranslationThroughTheEditor) {
     EXPECT_TRUE(FPrompts.Asked.empty());
 }
 
-TEST_F(HistoryTest, TheButtonOpensThePopupAtItsTopLeftCorner) {
-    // Narrow enough for the popup to fit on the screen beside the button.
-    FForm->resize(500, 600);
-    FForm->move(0, 0);
+TEST_F(HistoryTest, ThePopupOpensAtTheButtonInsideTheWindow) {
+    // A window that lies on the screen as a whole.
+    FForm->resize(700, 600);
     FForm->show();
     FocusNode(0, 0);
     FForm->HistoryButton->click();
-    EXPECT_TRUE(FForm->HistoryPopup->isVisible());
-    EXPECT_EQ(FForm->HistoryPopup->pos(), FForm->HistoryButton->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(FForm->HistoryPopup->isVisible());
+    const QRect popup = FForm->HistoryPopup->geometry();
+    const QRect window(FForm->mapToGlobal(QPoint(0, 0)), FForm->size());
+    const QPoint button = FForm->HistoryButton->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(window.contains(popup)) << "the button sits at the window's right edge";
+    EXPECT_EQ(popup.top(), button.y()) << "level with the button";
+    EXPECT_EQ(popup.right(), window.right()) << "moved left only as far as needed";
     FForm->HistoryPopup->hide();
     FForm->hide();
 }

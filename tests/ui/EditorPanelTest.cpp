@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -245,6 +247,108 @@ TEST_F(EditorPanelTest, ContinueOnTheLastStringCompletesItAndStays) {
     EXPECT_TRUE(FForm->IsTranslatedCheckbox->isChecked()) << "the box shows the mark just given";
 }
 
+// After each step the keys go where the translator works on: the translation of a string, the
+// tree for a group (whose editors are disabled).
+TEST_F(EditorPanelTest, StepsLeaveTheKeysInTheTranslationOfAString) {
+    struct TQMStep {
+        const char* Name;
+        int FromGroup, FromItem;
+        QAction* Menu;
+        QToolButton* Button;
+        int ToGroup, ToItem;
+    };
+    const TQMStep steps[] = {
+        {"Next String", 0, 0, FForm->MenuNextString, nullptr, 0, 1},
+        {"Next String button", 0, 0, nullptr, FForm->NextStringButton, 0, 1},
+        {"Previous String", 0, 2, FForm->MenuPreviousString, nullptr, 0, 1},
+        {"Previous String button", 0, 2, nullptr, FForm->PreviousStringButton, 0, 1},
+        {"Next String onto a group", 0, 2, FForm->MenuNextString, nullptr, 1, -1},
+        {"Previous String from a group", 1, -1, FForm->MenuPreviousString, nullptr, 0, 2},
+        {"Continue Translation", 1, 0, nullptr, FForm->ContinueButton, 1, 1},
+        {"Continue Translation onto a group", 1, 1, nullptr, FForm->ContinueButton, 2, -1},
+        {"Continue Translation on the last string", 2, 1, nullptr, FForm->ContinueButton, 2, 1},
+    };
+    for (const TQMStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        FocusNode(step.FromGroup, step.FromItem);
+        FForm->DBView->setFocus();
+        if (step.Menu)
+            step.Menu->trigger();
+        else
+            step.Button->click();
+        ASSERT_EQ(CurrentNode(), Node(step.ToGroup, step.ToItem));
+        QWidget* expected = step.ToItem < 0 ? static_cast<QWidget*>(FForm->DBView) : FForm->TranslationEdit;
+        EXPECT_EQ(FForm->focusWidget(), expected) << FForm->focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(EditorPanelTest, ControlEnterContinuesFromTheTranslationEditor) {
+    EXPECT_EQ(FForm->ContinueButton->toolTip(), QStringLiteral("Continue Translation (Ctrl+Return)"));
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+
+    const QString before = Item(1, 0)->TValue;
+    FocusNode(1, 0);
+    FForm->TranslationEdit->setFocus();
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Item(1, 0)->IsTranslated);
+    EXPECT_EQ(CurrentNode(), Node(1, 1));
+    EXPECT_EQ(QApplication::focusWidget(), FForm->TranslationEdit);
+
+    // The Enter key of the keypad does the same, and a quick second press is a second step.
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(Item(1, 1)->IsTranslated);
+    EXPECT_EQ(CurrentNode(), Node(2));
+    QTest::keyClick(FForm->DBView, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(CurrentNode(), Node(2, 0)) << "from the tree as well";
+
+    EXPECT_EQ(Item(1, 0)->TValue, before) << "no line break was typed";
+
+    // Without a project the button is disabled and the keys do nothing.
+    FForm->DB().ClearDB();
+    FForm->UpdateDBView();
+    FForm->SetModified(false);
+    QTest::keyClick(FForm.get(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(FForm.get(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_FALSE(FForm->Modified());
+    FForm->hide();
+}
+
+// A translation the files cannot hold shows while it is typed, not only when Save refuses it.
+TEST_F(EditorPanelTest, StatusShowsTheRoomLeftInALongTranslation) {
+    QLabel& sign = *FForm->StatusPanels[2];
+    const QColor normal = sign.palette().color(QPalette::WindowText);
+    Item(2, 0)->TValue = QString(400, QLatin1Char('a'));
+    Item(2, 1)->TValue = QString(510, QLatin1Char('b'));
+    FocusNode(2, 0);
+    EXPECT_EQ(sign.text(), QString()) << "nothing to say about 400 characters";
+    TypeIntoTranslation(QStringLiteral("a"));
+    EXPECT_EQ(sign.text(), QStringLiteral("110 of 511 characters left"));
+
+    FocusNode(2, 1);
+    EXPECT_EQ(sign.text(), QStringLiteral("1 of 511 characters left")) << "shown as soon as the string is focused";
+    TypeIntoTranslation(QStringLiteral("bb"));
+    EXPECT_EQ(sign.text(), QStringLiteral("Too long to save: 512 of at most 511 characters"));
+    EXPECT_NE(sign.palette().color(QPalette::WindowText), normal) << "in a colour of its own";
+    FForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(sign.contentsRect().width(), QFontMetrics(sign.font()).horizontalAdvance(sign.text()))
+        << "readable whole";
+    FForm->hide();
+
+    QTest::keyClick(FForm->TranslationEdit, Qt::Key_Backspace);
+    EXPECT_EQ(sign.text(), QStringLiteral("0 of 511 characters left"));
+    EXPECT_EQ(sign.palette().color(QPalette::WindowText), normal);
+
+    FocusNode(2);
+    EXPECT_EQ(sign.text(), QString()) << "a group has no translation";
+    FocusNode(2, 1);
+    FForm->DB().ClearDB();
+    FForm->UpdateDBView();
+    EXPECT_EQ(sign.text(), QString()) << "nor does a window without a project";
+}
+
 TEST_F(EditorPanelTest, MarkAllCompletedMarksEveryStringAndRefocusesTheFirstGroup) {
     FForm->DBView->expandAll();
     FocusNode(1, 1);
@@ -307,3 +411,31 @@ TEST_P(ArrangeEditorsTest, GivesBothEditorsHalfOfThePanel) {
 INSTANTIATE_TEST_SUITE_P(Widths, ArrangeEditorsTest,
                          ::testing::Values(TQMArrangement{842, 400, 423, 440}, TQMArrangement{843, 400, 423, 440},
                                            TQMArrangement{1000, 479, 502, 519}));
+
+// Tab reaches every control of the panel and the tree, so the check box and the history button
+// have a keyboard path too.
+TEST_F(EditorPanelTest, TabReachesTheTreeAndEveryControlOfThePanel) {
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FocusNode(0, 2); // a string with an earlier translation: the history button shows
+    ASSERT_FALSE(FForm->HistoryButton->isHidden());
+    FForm->TranslationEdit->setFocus();
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 20 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{FForm->DBView, FForm->DeleteTranslationButton, FForm->PreviousStringButton,
+                                         FForm->NextStringButton, FForm->IsTranslatedCheckbox, FForm->ContinueButton,
+                                         FForm->HistoryButton, FForm->DefaultEdit, FForm->TranslationEdit})
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+
+    // Space ticks the box that has the focus.
+    const bool ticked = Item(0, 2)->IsTranslated;
+    FForm->IsTranslatedCheckbox->setFocus();
+    QTest::keyClick(FForm->IsTranslatedCheckbox, Qt::Key_Space);
+    EXPECT_NE(Item(0, 2)->IsTranslated, ticked);
+    FForm->hide();
+}

@@ -19,11 +19,15 @@ public:
         QString Text;   // message text, dialog title or input label
         QString Preset; // file dialogs: the file name offered after the preset was cut
         TQMButtons Buttons = TQMButtons::YesNo;
+        QString Folder = {}; // file dialogs: the folder the dialog opens in
     };
 
     ~TQMFakePrompts() override;
 
     void ExpectFile(bool Ok, const QString& FileName = {});
+    // The file dialog is confirmed as it opens, as pressing Enter would: its preset name in its
+    // folder.
+    void ExpectFileAsOffered();
     void ExpectQuestion(TQMAnswer Answer);
     void ExpectError();
     void ExpectInformation();
@@ -49,6 +53,7 @@ private:
         QString Text;
         int Result = 0;
         std::function<void(QDialog&)> Script;
+        bool AsOffered = false;
     };
     // The next scripted answer if it is of the given kind; nullptr (and a failure) otherwise.
     const TQMExpected* Take(TQMKind Kind, const QString& What);

@@ -607,6 +607,113 @@ TEST_F(FileCommandsTest, ProjectCommandsDoNothingWithoutAProject) {
     EXPECT_FALSE(FForm->Modified());
 }
 
+// ---- Where the file dialogs open ------------------------------------------------------------
+
+TEST_F(FileCommandsTest, FileDialogsCarryTheirTitlesAndOneFilterEach) {
+    const struct {
+        const TQMFileDialog& Dialog;
+        const char16_t* Title;
+        const char16_t* Filter;
+        const char16_t* Extension;
+    } dialogs[] = {
+        {FForm->DBOpenDialog, u"Open Quillmark Language Project", u"Quillmark Language Project (*.Qlp)", u"qlp"},
+        {FForm->DBSaveDialog, u"Save Quillmark Language Project", u"Quillmark Language Project (*.Qlp)", u"qlp"},
+        {FForm->DBExportDialog, u"Export Quillmark Language Project", u"Quillmark Language File (*.Lng)", u"lng"},
+        {FForm->CSVExportDialog, u"Export to CSV", u"CSV File (*.Csv)", u"csv"},
+    };
+    for (const auto& d : dialogs) {
+        EXPECT_EQ(d.Dialog.Title(), QString::fromUtf16(d.Title));
+        EXPECT_EQ(d.Dialog.Filter(), QString::fromUtf16(d.Filter));
+        EXPECT_EQ(d.Dialog.DefaultExt(), QString::fromUtf16(d.Extension));
+    }
+}
+
+// Two projects of the same name: Enter in the Open dialog must take the one beside the project
+// in the window, not the one in the folder the editor was started in.
+TEST_F(FileCommandsTest, OpenOffersTheFileBesideTheOpenProjectNotOneOfTheSameNameElsewhere) {
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(FDir.path()));
+    TQMLangProjectDB older;
+    FillOtherProject(older);
+    WriteProjectFile(QStringLiteral("german.qlp"), older);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("projects")));
+    TQMLangProjectDB current;
+    FillSampleProject(current);
+    const QString path = WriteProjectFile(QStringLiteral("projects/german.qlp"), current);
+
+    OpenFile(path);
+    FPrompts.ExpectFileAsOffered();
+    FForm->MenuOpen->trigger();
+    QDir::setCurrent(startedIn);
+
+    EXPECT_TRUE(FPrompts.AllAnswered());
+    ASSERT_EQ(FPrompts.Asked.size(), 2u);
+    EXPECT_EQ(FPrompts.Asked[1].Folder, Path(QStringLiteral("projects")));
+    EXPECT_EQ(FPrompts.Asked[1].Preset, QStringLiteral("german.qlp"));
+    EXPECT_EQ(FForm->FileName(), path);
+    EXPECT_TRUE(ProjectBytes(FForm->DB()) == FileBytes(path)) << "the translator's project, not the older one";
+}
+
+TEST_F(FileCommandsTest, EveryFileDialogOpensBesideTheOpenProject) {
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("projects")));
+    TQMLangProjectDB db;
+    FillSampleProject(db);
+    const QString path = WriteProjectFile(QStringLiteral("projects/german.qlp"), db);
+    const QString elsewhere = Path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    // The last dialog was confirmed in another folder; the open project still decides.
+    FPrompts.ExpectFile(true, path);
+    FForm->MenuOpen->trigger();
+    FPrompts.ExpectFile(true, elsewhere + QStringLiteral("/german.csv"));
+    FForm->MenuExportToCSV->trigger();
+
+    for (QAction* command :
+         {FForm->MenuOpen, FForm->MenuSaveAs, FForm->MenuExport, FForm->MenuExportToCSV, FForm->MenuMerge}) {
+        if (command == FForm->MenuMerge)
+            FPrompts.ExpectQuestion(TQMAnswer::Yes);
+        FPrompts.ExpectFile(false);
+        command->trigger();
+        EXPECT_EQ(FPrompts.Asked.back().Folder, Path(QStringLiteral("projects")))
+            << command->objectName().toStdString();
+    }
+    EXPECT_TRUE(FPrompts.AllAnswered());
+
+    // Saved under a new name elsewhere, the project's new folder is where the dialogs open.
+    FPrompts.ExpectFile(true, elsewhere + QStringLiteral("/copy.qlp"));
+    FForm->MenuSaveAs->trigger();
+    FPrompts.ExpectFile(false);
+    FForm->MenuExport->trigger();
+    EXPECT_EQ(FPrompts.Asked.back().Folder, elsewhere);
+}
+
+TEST_F(FileCommandsTest, WithoutAProjectTheDialogsOpenInTheLastUsedFolderKeptAcrossRuns) {
+    FPrompts.ExpectFile(false);
+    FForm->MenuOpen->trigger();
+    EXPECT_EQ(FPrompts.Asked.back().Folder, QString()) << "nothing used yet: the platform decides";
+
+    // A file confirmed in a dialog makes its folder the last used one, also for the next run.
+    const QString folder = Path(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBytes(folder + QStringLiteral("/empty.qlp"), QByteArray("not a project"));
+    FPrompts.ExpectFile(true, folder + QStringLiteral("/empty.qlp"));
+    FPrompts.ExpectError();
+    FForm->MenuOpen->trigger();
+    EXPECT_FALSE(FForm->DBValid());
+
+    FForm.reset();
+    FForm = std::make_unique<TMainform>(&FPrompts);
+    FPrompts.ExpectFile(false);
+    FForm->MenuOpen->trigger();
+    EXPECT_EQ(FPrompts.Asked.back().Folder, folder);
+
+    // A remembered folder that is gone is no place to open in.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    FPrompts.ExpectFile(false);
+    FForm->MenuOpen->trigger();
+    EXPECT_EQ(FPrompts.Asked.back().Folder, QString());
+    EXPECT_TRUE(FPrompts.AllAnswered());
+}
+
 // ---- Merge ---------------------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, MergeBuildsOnTheMasterKeepsTheNameAndMarksModified) {

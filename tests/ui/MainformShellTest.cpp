@@ -3,6 +3,7 @@
 #include "ui/controls/QMCustomizePanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
@@ -102,15 +104,63 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuAbout, u"About...", QKeySequence()},
     };
     for (const TQMItem& item : items) {
-        EXPECT_EQ(item.Action->text(), QString::fromUtf16(item.Caption));
+        EXPECT_EQ(ShownCaption(item.Action->text()), QString::fromUtf16(item.Caption));
         EXPECT_EQ(item.Action->shortcut(), item.Key) << item.Action->text().toStdString();
     }
-    EXPECT_EQ(f.MenuFile->title(), QStringLiteral("File"));
-    EXPECT_EQ(f.MenuEdit->title(), QStringLiteral("Edit"));
-    EXPECT_EQ(f.MenuInfo->title(), QStringLiteral("Info"));
+    EXPECT_EQ(ShownCaption(f.MenuFile->title()), QStringLiteral("File"));
+    EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
+    EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 13);
     EXPECT_EQ(f.MenuEdit->actions().size(), 15);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
+}
+
+// Every command of the menu bar can be run from the keyboard: by its shortcut, or by the
+// accelerator of its menu's title followed by its own, each unique where it is pressed.
+TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
+    QSet<QChar> titles;
+    int commands = 0;
+    for (QAction* title : FForm->MainMenu->actions()) {
+        ASSERT_NE(title->menu(), nullptr) << title->text().toStdString();
+        const QChar titleKey = Accelerator(title->text());
+        EXPECT_FALSE(titleKey.isNull()) << title->text().toStdString();
+        EXPECT_FALSE(titles.contains(titleKey)) << "twice among the titles: " << title->text().toStdString();
+        titles.insert(titleKey);
+        QSet<QChar> items;
+        for (QAction* action : title->menu()->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++commands;
+            const QChar key = Accelerator(action->text());
+            EXPECT_TRUE(!key.isNull() || !action->shortcut().isEmpty()) << action->text().toStdString();
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(items.contains(key)) << "twice in its menu: " << action->text().toStdString();
+            items.insert(key);
+        }
+    }
+    EXPECT_EQ(commands, 21);
+}
+
+TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {
+    LoadSampleProject();
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+
+    // Alt+F, then C: Export to CSV, which has no shortcut.
+    QTest::keyClick(FForm.get(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->MenuFile->isVisible(); }, 2000)) << "Alt+F opens File";
+    FPrompts.ExpectFile(false);
+    QTest::keyClick(FForm->MenuFile, Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FPrompts.AllAnswered(); }, 2000)) << "C runs Export to CSV";
+    ASSERT_FALSE(FPrompts.Asked.empty());
+    EXPECT_EQ(FPrompts.Asked.back().Text, QStringLiteral("Export to CSV"));
+
+    // F10 opens the menu bar at File as well.
+    QTest::keyClick(FForm.get(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FForm->MenuFile->isVisible(); }, 2000)) << "F10 opens File";
+    FForm->MenuFile->close();
 }
 
 TEST_F(MainformShellTest, ToolButtonsCarryTheirHintsInOrder) {

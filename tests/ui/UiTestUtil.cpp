@@ -5,10 +5,13 @@
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/main/DBViewModel.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +42,10 @@ TQMFakePrompts::~TQMFakePrompts() {
 
 void TQMFakePrompts::ExpectFile(bool Ok, const QString& FileName) {
     FQueue.push_back({TQMKind::File, TQMAnswer::Cancel, Ok, FileName, 0, {}});
+}
+
+void TQMFakePrompts::ExpectFileAsOffered() {
+    FQueue.push_back({TQMKind::File, TQMAnswer::Cancel, true, {}, 0, {}, true});
 }
 
 void TQMFakePrompts::ExpectQuestion(TQMAnswer Answer) {
@@ -78,11 +85,17 @@ const TQMFakePrompts::TQMExpected* TQMFakePrompts::Take(TQMKind Kind, const QStr
 
 bool TQMFakePrompts::ChooseFile(QWidget*, TQMFileDialog& Dialog) {
     Dialog.PrepareForShow();
-    Asked.push_back({TQMKind::File, Dialog.Title(), Dialog.FileName()});
+    Asked.push_back({TQMKind::File, Dialog.Title(), Dialog.FileName(), TQMButtons::YesNo, Dialog.Folder()});
     const TQMExpected* answer = Take(TQMKind::File, Dialog.Title());
     if (!answer || !answer->Ok)
         return false;
-    Dialog.SetFileName(answer->Text);
+    if (answer->AsOffered) {
+        // A dialog without a folder of its own would resolve the name in the working folder.
+        const QString folder = Dialog.Folder().isEmpty() ? QDir::currentPath() : Dialog.Folder();
+        Dialog.SetFileName(QDir(folder).filePath(Dialog.FileName()));
+    } else {
+        Dialog.SetFileName(answer->Text);
+    }
     return true;
 }
 
@@ -121,6 +134,47 @@ int TQMFakePrompts::RunDialog(QDialog& Dialog) {
     if (answer->Script)
         answer->Script(Dialog);
     return answer->Result;
+}
+
+bool InspectModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Inspect) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        Inspect(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start();
+    Open();
+    poll.stop();
+    return seen;
+}
+
+QString ShownCaption(const QString& Text) {
+    QString shown;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'&' && i + 1 < Text.size())
+            ++i; // "&&" stands for one ampersand, "&x" for x
+        shown += Text[i];
+    }
+    return shown;
+}
+
+QChar Accelerator(const QString& Text) {
+    for (qsizetype i = 0; i + 1 < Text.size(); ++i) {
+        if (Text[i] != u'&')
+            continue;
+        if (Text[i + 1] != u'&')
+            return Text[i + 1].toUpper();
+        ++i;
+    }
+    return {};
 }
 
 void ClearEditorSettings() {

@@ -5,10 +5,20 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "tests/ui/FakePrompts.h"
+
+// Runs Open, which shows a modal dialog and waits for it. Once the dialog is up, Inspect sees it;
+// a dialog Inspect left open is then cancelled. False when no dialog came up.
+bool InspectModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Inspect);
+
+// A menu text as read: without its accelerator marks ("Save &As..." reads "Save As...").
+QString ShownCaption(const QString& Text);
+// The accelerator letter of a menu text, upper-cased; a null QChar when it has none.
+QChar Accelerator(const QString& Text);
 
 // Removes every stored setting of the editor.
 void ClearEditorSettings();

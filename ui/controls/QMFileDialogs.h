@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileIconProvider>
 #include <QString>
 
 class QWidget;
@@ -8,8 +9,18 @@ class QWidget;
 // Only those two characters separate ("C:/Projects/German.qlp" gives "/Projects/German.qlp").
 QString CutToFileNamePart(const QString& FileName);
 
+// Icons and type names for the file dialogs, decided from a file's name alone. The toolkit's own
+// provider reads a file whose name does not tell its type, and a file such as /proc/kmsg never
+// answers that read: typing its path into the dialog would freeze the editor.
+class TQMFileIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& Info) const override;
+    QString type(const QFileInfo& Info) const override;
+};
+
 // The settings and memory of one file dialog of the main window. Each dialog offers the name
-// last chosen in it, cut to its bare name, and never presets a folder.
+// last chosen in it, cut to its bare name, in the folder its user sets.
 class TQMFileDialog {
 public:
     enum class Kind { Open, Save };
@@ -20,11 +31,17 @@ public:
 
     Kind DialogKind() const { return FKind; }
     QString Title() const { return FTitle; }
+    // One entry, description then pattern, e.g. "Quillmark Language Project (*.Qlp)". The
+    // pattern matches names in any letter case.
     QString Filter() const { return FFilter; }
     QString DefaultExt() const { return FDefaultExt; }
     // The full path last confirmed, or the preset before the dialog is shown.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& FileName) { FFileName = FileName; }
+    // The folder the dialog opens in, and in which the preset name is meant; empty leaves the
+    // folder to the platform.
+    QString Folder() const { return FFolder; }
+    void SetFolder(const QString& Folder) { FFolder = Folder; }
 
     // Applies the preset cut; Execute calls it, and so does anything standing in for the dialog.
     void PrepareForShow();
@@ -37,6 +54,7 @@ private:
     QString FFilter;
     QString FDefaultExt;
     QString FFileName;
+    QString FFolder;
 };
 
 class TQMOpenDialog : public TQMFileDialog {

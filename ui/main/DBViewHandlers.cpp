@@ -143,6 +143,13 @@ void TMainform::FocusNode(const QModelIndex& Node) {
     DBView->scrollTo(Node);
 }
 
+void TMainform::FocusEditorOfNode() {
+    if (FocusedItem())
+        TranslationEdit->setFocus(Qt::OtherFocusReason);
+    else
+        DBView->setFocus(Qt::OtherFocusReason);
+}
+
 void TMainform::RepaintFocusedNode() {
     DBViewModel->NodeChanged(FocusedNode());
 }

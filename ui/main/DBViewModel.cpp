@@ -35,6 +35,19 @@ QFont StyleOnly(bool Bold, bool Italic) {
     return font;
 }
 
+// The whole text of a cell, for its tool tip: as rich text, so that a long text wraps and its
+// paragraph breaks and line feeds show as line breaks, with the text's own characters (markup and
+// runs of spaces included) shown as they are.
+QString ToolTipText(const QString& Text) {
+    if (Text.isEmpty())
+        return {};
+    QString html = Text.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(QChar(u'\r'), QStringLiteral("<br>"));
+    html.replace(QChar(u'\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
+}
+
 QString TypeText(quint32 OwnerCRC) {
     if (OwnerCRC == kOwnerText)
         return QStringLiteral("Text");
@@ -174,6 +187,18 @@ QVariant TQMDBViewModel::ItemData(const TQMLangItem& Item, int Column, int Role)
         default:
             return {};
         }
+    case Qt::ToolTipRole:
+        // The columns too narrow for long texts; the texts as stored, breaks and all.
+        switch (Column) {
+        case 2:
+            return ToolTipText(Item.OValue);
+        case 3:
+            return ToolTipText(Item.TValue);
+        case 4:
+            return ToolTipText(Item.Comment);
+        default:
+            return {};
+        }
     case Qt::FontRole:
         if (Column == 1)
             return StyleOnly(true, false);
@@ -260,6 +285,43 @@ TQMDBView::TQMDBView(QWidget* Parent) : QTreeView(Parent) {
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setSortIndicatorShown(false);
     header()->setHighlightSections(false);
+    // A column the user widens or narrows moves the room left for the last one.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int Column) {
+        if (Column != header()->logicalIndex(header()->count() - 1))
+            FitLastColumn();
+    });
+}
+
+void TQMDBView::SetLastColumnMinimum(int Width) {
+    FLastColumnMinimum = Width;
+    FitLastColumn();
+}
+
+void TQMDBView::FitLastColumn() {
+    QHeaderView* head = header();
+    if (head->count() == 0 || FFitting)
+        return;
+    const int last = head->logicalIndex(head->count() - 1);
+    int others = 0;
+    for (int visual = 0; visual + 1 < head->count(); ++visual) {
+        const int column = head->logicalIndex(visual);
+        if (!head->isSectionHidden(column))
+            others += head->sectionSize(column);
+    }
+    const int width = std::max(FLastColumnMinimum, viewport()->width() - others);
+    if (head->sectionSize(last) == width)
+        return;
+    FFitting = true;
+    head->resizeSection(last, width);
+    FFitting = false;
+}
+
+bool TQMDBView::viewportEvent(QEvent* Event) {
+    const bool handled = QTreeView::viewportEvent(Event);
+    // The viewport changes size with the view and whenever the scroll area lays it out anew.
+    if (Event->type() == QEvent::Resize)
+        FitLastColumn();
+    return handled;
 }
 
 void TQMDBView::PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const {

@@ -86,12 +86,21 @@ public:
 
     static constexpr int kRowHeight = 18;
 
+    // The last column fills the room the others leave in the view, and keeps at least this width
+    // when there is less (the view then scrolls sideways).
+    void SetLastColumnMinimum(int Width);
+
 protected:
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void paintEvent(QPaintEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
 
 private:
     void PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const;
+    void FitLastColumn();
+
+    int FLastColumnMinimum = 0;
+    bool FFitting = false;
 };
 
 // Fills Rect as the tree fills a cell whose model index answers Background and Gradients.

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -98,6 +99,13 @@ void TMainform::MenuFindClick() {
             FindDialog->setObjectName(QStringLiteral("FindDialog"));
             connect(FindDialog, &TQMFindDialog::shown, this, &TMainform::FindDialogShow);
             connect(FindDialog, &TQMFindDialog::findNext, this, &TMainform::FindDialogFind);
+            // Back from the search, the translator goes on typing where the search led.
+            connect(FindDialog, &QDialog::finished, this, [this] {
+                if (!FDBValid)
+                    return;
+                activateWindow();
+                FocusEditorOfNode();
+            });
         }
         // An open dialog only comes to the front and keeps its search position.
         FindDialog->Execute();
@@ -117,8 +125,11 @@ void TMainform::FindDialogFind() {
         if (!FDBValid || !FindDialog)
             return;
         const std::optional<TQMItemPlace> place = FFindPosition.FindNext(*FDB, FindDialog->SearchText());
-        if (place)
-            FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+        if (!place)
+            return;
+        FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+        // The dialog keeps the keys for the next Find Next; the window gets them back in its editor.
+        FocusEditorOfNode();
     });
 }
 
@@ -134,8 +145,10 @@ void TMainform::MenuGoToClick() {
     // From here on a failure (an entry that is no number, a string that is gone) ends the command
     // without a word and without a change.
     try {
-        if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry))
+        if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry)) {
             FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+            FocusEditorOfNode();
+        }
     } catch (...) {
     }
 }
@@ -202,7 +215,12 @@ void TMainform::UpdateHistory(bool Show) {
 }
 
 void TMainform::HistoryButtonClick() {
-    RunCommand([this] { HistoryPopup->popup(HistoryButton->mapToGlobal(QPoint(0, 0))); });
+    RunCommand([this] {
+        const QScreen* screen = HistoryButton->screen();
+        HistoryPopup->popup(HistoryPopupPosition(HistoryPopup->sizeHint(), HistoryButton->mapToGlobal(QPoint(0, 0)),
+                                                 QRect(mapToGlobal(QPoint(0, 0)), size()),
+                                                 screen ? screen->availableGeometry() : QRect()));
+    });
 }
 
 void TMainform::HistoryPopupMenuClick(QAction* Sender) {

@@ -7,10 +7,12 @@
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/TranslationRoom.h"
 #include "ui/main/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QTextEdit>
 
@@ -47,6 +49,18 @@ void TMainform::TranslationEditChange() {
         }
     }
     HighlightKeywords(*TranslationEdit);
+    UpdateTranslationRoom();
+}
+
+void TMainform::UpdateTranslationRoom() {
+    const pQMLangItem item = FocusedItem();
+    const qsizetype length = item ? item->TValue.size() : 0;
+    QLabel& panel = *StatusPanels[2];
+    panel.setText(TranslationRoomText(length));
+    QPalette colours = EditorPanel->palette();
+    if (TranslationTooLong(length))
+        colours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    panel.setPalette(colours);
 }
 
 void TMainform::DefaultEditChange() {
@@ -94,6 +108,7 @@ void TMainform::PreviousStringButtonClick() {
         if (!FDBValid)
             return;
         FocusNode(PreviousNode(FocusedNode()));
+        FocusEditorOfNode();
     });
 }
 
@@ -102,6 +117,7 @@ void TMainform::NextStringButtonClick() {
         if (!FDBValid)
             return;
         FocusNode(NextNode(FocusedNode()));
+        FocusEditorOfNode();
     });
 }
 
@@ -133,6 +149,7 @@ void TMainform::ContinueButtonClick() {
             IsTranslatedCheckbox->setChecked(item->IsTranslated);
             --FUpdateCount;
         }
+        FocusEditorOfNode();
     });
 }
 

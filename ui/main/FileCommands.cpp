@@ -45,6 +45,21 @@ void ReportFailedExport(TMainform& Form, const TQMWriteResult& Result) {
 
 } // namespace
 
+bool TMainform::ShowFileDialog(TQMFileDialog& Dialog) {
+    Dialog.SetFolder(FileDialogFolder());
+    if (!FPrompts->ChooseFile(this, Dialog))
+        return false;
+    SaveLastFolder(QFileInfo(Dialog.FileName()).absolutePath());
+    return true;
+}
+
+QString TMainform::FileDialogFolder() const {
+    // Beside the open project, so that the name a dialog offers is the file next to it and never
+    // a file of the same name in whatever folder the platform would pick.
+    const QString folder = FFileName.isEmpty() ? LoadLastFolder() : QFileInfo(FFileName).absolutePath();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void TMainform::MenuFileClick() {
     for (QAction* action :
          {MenuSave, MenuSaveAs, MenuExport, MenuProperties, MenuMerge, MenuStatistic, MenuExportToCSV})
@@ -63,7 +78,7 @@ void TMainform::MenuOpenClick() {
             if (!goOn)
                 return;
         }
-        if (!FPrompts->ChooseFile(this, DBOpenDialog))
+        if (!ShowFileDialog(DBOpenDialog))
             return;
         const QString fileName = DBOpenDialog.FileName();
 
@@ -119,7 +134,7 @@ void TMainform::MenuSaveAsClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        if (!FPrompts->ChooseFile(this, DBSaveDialog))
+        if (!ShowFileDialog(DBSaveDialog))
             return;
         const QString fileName = DBSaveDialog.FileName();
         if (!SaveProjectTo(*this, fileName))
@@ -133,7 +148,7 @@ void TMainform::MenuExportClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        if (!FPrompts->ChooseFile(this, DBExportDialog))
+        if (!ShowFileDialog(DBExportDialog))
             return;
         std::optional<TQMWaitCursor> cursor(std::in_place);
         TQMLangProjectExporter exporter;
@@ -152,7 +167,7 @@ void TMainform::MenuExportToCSVClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        if (!FPrompts->ChooseFile(this, CSVExportDialog))
+        if (!ShowFileDialog(CSVExportDialog))
             return;
         std::optional<TQMWaitCursor> cursor(std::in_place);
         const TQMWriteResult result = TQMLangProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName(), *FDB);
@@ -199,7 +214,7 @@ void TMainform::MenuMergeClick() {
         if (FPrompts->Ask(this, QStringLiteral("Do you want to merge this Quillmark Language Project with an new one?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
-        if (!FPrompts->ChooseFile(this, DBOpenDialog))
+        if (!ShowFileDialog(DBOpenDialog))
             return;
         const QString fileName = DBOpenDialog.FileName();
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -75,67 +76,76 @@ void TMainform::CreateMenus() {
     };
     const auto separator = [](QMenu* Menu, const QString& Name) { Menu->addSeparator()->setObjectName(Name); };
 
-    MenuFile = menu(QStringLiteral("MenuFile"), QStringLiteral("File"));
+    // Every title and item carries an accelerator ("&File"): Alt and the underlined letter open a
+    // menu, the item's letter runs it, so every command has a keyboard path even without a
+    // shortcut of its own. The captions read without the ampersands.
+
+    MenuFile = menu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
     connect(MenuFile, &QMenu::aboutToShow, this, &TMainform::MenuFileClick);
-    MenuOpen = item(MenuFile, QStringLiteral("MenuOpen"), QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                    &TMainform::MenuOpenClick);
+    MenuOpen = item(MenuFile, QStringLiteral("MenuOpen"), QStringLiteral("&Open..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_O), &TMainform::MenuOpenClick);
     separator(MenuFile, QStringLiteral("MenuSeperator1"));
-    MenuSave = item(MenuFile, QStringLiteral("MenuSave"), QStringLiteral("Save..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                    &TMainform::MenuSaveClick);
-    MenuSaveAs = item(MenuFile, QStringLiteral("MenuSaveAs"), QStringLiteral("Save As..."),
+    MenuSave = item(MenuFile, QStringLiteral("MenuSave"), QStringLiteral("&Save..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_S), &TMainform::MenuSaveClick);
+    MenuSaveAs = item(MenuFile, QStringLiteral("MenuSaveAs"), QStringLiteral("Save &As..."),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TMainform::MenuSaveAsClick);
-    MenuExport = item(MenuFile, QStringLiteral("MenuExport"), QStringLiteral("Export as LNG..."),
+    MenuExport = item(MenuFile, QStringLiteral("MenuExport"), QStringLiteral("&Export as LNG..."),
                       QKeySequence(Qt::CTRL | Qt::Key_E), &TMainform::MenuExportClick);
-    MenuExportToCSV = item(MenuFile, QStringLiteral("MenuExportToCSV"), QStringLiteral("Export to CSV..."),
+    MenuExportToCSV = item(MenuFile, QStringLiteral("MenuExportToCSV"), QStringLiteral("Export to &CSV..."),
                            QKeySequence(), &TMainform::MenuExportToCSVClick);
     separator(MenuFile, QStringLiteral("MenuSeperator2"));
-    MenuStatistic = item(MenuFile, QStringLiteral("MenuStatistic"), QStringLiteral("Statistic..."),
+    MenuStatistic = item(MenuFile, QStringLiteral("MenuStatistic"), QStringLiteral("S&tatistic..."),
                          QKeySequence(Qt::CTRL | Qt::Key_I), &TMainform::MenuStatisticClick);
-    MenuProperties = item(MenuFile, QStringLiteral("MenuProperties"), QStringLiteral("Properties..."),
+    MenuProperties = item(MenuFile, QStringLiteral("MenuProperties"), QStringLiteral("&Properties..."),
                           QKeySequence(Qt::CTRL | Qt::Key_P), &TMainform::MenuPropertiesClick);
     separator(MenuFile, QStringLiteral("MenuSeperator3"));
-    MenuMerge = item(MenuFile, QStringLiteral("MenuMerge"), QStringLiteral("Merge..."), QKeySequence(),
+    MenuMerge = item(MenuFile, QStringLiteral("MenuMerge"), QStringLiteral("&Merge..."), QKeySequence(),
                      &TMainform::MenuMergeClick);
     separator(MenuFile, QStringLiteral("MenuSeperator4"));
-    MenuExit = item(MenuFile, QStringLiteral("MenuExit"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+    MenuExit = item(MenuFile, QStringLiteral("MenuExit"), QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
                     &TMainform::MenuExitClick);
 
-    MenuEdit = menu(QStringLiteral("MenuEdit"), QStringLiteral("Edit"));
+    MenuEdit = menu(QStringLiteral("MenuEdit"), QStringLiteral("&Edit"));
     connect(MenuEdit, &QMenu::aboutToShow, this, &TMainform::MenuEditClick);
     MenuDeleteTranslation =
-        item(MenuEdit, QStringLiteral("MenuDeleteTranslation"), QStringLiteral("Revert Translation"),
+        item(MenuEdit, QStringLiteral("MenuDeleteTranslation"), QStringLiteral("&Revert Translation"),
              QKeySequence(Qt::CTRL | Qt::Key_R), &TMainform::MenuDeleteTranslationClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator9"));
-    MenuPreviousString = item(MenuEdit, QStringLiteral("MenuPreviousString"), QStringLiteral("Previous String"),
+    MenuPreviousString = item(MenuEdit, QStringLiteral("MenuPreviousString"), QStringLiteral("Pre&vious String"),
                               QKeySequence(Qt::CTRL | Qt::Key_Comma), &TMainform::MenuPreviousStringClick);
-    MenuNextString = item(MenuEdit, QStringLiteral("MenuNextString"), QStringLiteral("Next String"),
+    MenuNextString = item(MenuEdit, QStringLiteral("MenuNextString"), QStringLiteral("&Next String"),
                           QKeySequence(Qt::CTRL | Qt::Key_Period), &TMainform::MenuNextStringClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator5"));
     MenuMarkAllAsCompleted =
-        item(MenuEdit, QStringLiteral("MenuMarkAllAsCompleted"), QStringLiteral("Mark All Completed"), QKeySequence(),
+        item(MenuEdit, QStringLiteral("MenuMarkAllAsCompleted"), QStringLiteral("&Mark All Completed"), QKeySequence(),
              &TMainform::MenuMarkAllAsCompletedClick);
     separator(MenuEdit, QStringLiteral("N1"));
-    MenuCut = item(MenuEdit, QStringLiteral("MenuCut"), QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+    MenuCut = item(MenuEdit, QStringLiteral("MenuCut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
                    &TMainform::MenuCutClick);
-    MenuCopy = item(MenuEdit, QStringLiteral("MenuCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    MenuCopy = item(MenuEdit, QStringLiteral("MenuCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                     &TMainform::MenuCopyClick);
-    MenuPaste = item(MenuEdit, QStringLiteral("MenuPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                     &TMainform::MenuPasteClick);
+    MenuPaste = item(MenuEdit, QStringLiteral("MenuPaste"), QStringLiteral("&Paste"),
+                     QKeySequence(Qt::CTRL | Qt::Key_V), &TMainform::MenuPasteClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator6"));
-    MenuFind = item(MenuEdit, QStringLiteral("MenuFind"), QStringLiteral("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                    &TMainform::MenuFindClick);
-    MenuGoTo = item(MenuEdit, QStringLiteral("MenuGoTo"), QStringLiteral("Go To..."),
+    MenuFind = item(MenuEdit, QStringLiteral("MenuFind"), QStringLiteral("&Find..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_F), &TMainform::MenuFindClick);
+    MenuGoTo = item(MenuEdit, QStringLiteral("MenuGoTo"), QStringLiteral("&Go To..."),
                     QKeySequence(Qt::CTRL | Qt::Key_G), &TMainform::MenuGoToClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator7"));
-    MenuPreferences = item(MenuEdit, QStringLiteral("MenuPreferences"), QStringLiteral("Preferences..."),
+    MenuPreferences = item(MenuEdit, QStringLiteral("MenuPreferences"), QStringLiteral("Pr&eferences..."),
                            QKeySequence(), &TMainform::MenuPreferencesClick);
 
-    MenuInfo = menu(QStringLiteral("MenuInfo"), QStringLiteral("Info"));
-    MenuWelcome = item(MenuInfo, QStringLiteral("MenuWelcome"), QStringLiteral("Welcome..."),
+    MenuInfo = menu(QStringLiteral("MenuInfo"), QStringLiteral("&Info"));
+    MenuWelcome = item(MenuInfo, QStringLiteral("MenuWelcome"), QStringLiteral("&Welcome..."),
                        QKeySequence(Qt::CTRL | Qt::Key_W), &TMainform::MenuWelcomeClick);
     separator(MenuInfo, QStringLiteral("MenuSeperator8"));
-    MenuAbout = item(MenuInfo, QStringLiteral("MenuAbout"), QStringLiteral("About..."), QKeySequence(),
+    MenuAbout = item(MenuInfo, QStringLiteral("MenuAbout"), QStringLiteral("&About..."), QKeySequence(),
                      &TMainform::MenuAboutClick);
+
+    // F10 opens the menu bar, as on the other desktops' programs.
+    auto* openMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    openMenuBar->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(openMenuBar, &QShortcut::activated, this, [this] { MainMenu->setActiveAction(MenuFile->menuAction()); });
 }
 
 void TMainform::CreateToolbar() {
@@ -194,6 +204,8 @@ void TMainform::CreateToolbar() {
     DBViewToolButton =
         button(QStringLiteral("DBViewToolButton"), QStringLiteral("Toggle View"), 8, &TMainform::DBViewToolButtonClick);
     DBViewToolButton->setData(0);
+    // The one tool button without a menu item gets a key of its own.
+    DBViewToolButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 void TMainform::CreateDBView() {
@@ -207,6 +219,7 @@ void TMainform::CreateDBView() {
     DBView->header()->setFont(WindowFont());
     for (int column = 0; column < TQMDBViewModel::kColumnCount; ++column)
         DBView->header()->resizeSection(column, kColumnWidths[column]);
+    DBView->SetLastColumnMinimum(kColumnWidths[TQMDBViewModel::kColumnCount - 1]);
     DBView->setMinimumHeight(0);
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current, const QModelIndex& Previous) {
@@ -266,6 +279,16 @@ void TMainform::CreateEditorPanel() {
 
     ContinueButton = speedButton(QStringLiteral("ContinueButton"), QStringLiteral("Continue Translation"),
                                  TQMEditorGlyph::Continue, QRect(530, 20, 123, 22), &TMainform::ContinueButtonClick);
+    // Ctrl+Enter completes the string and steps on, from the translation editor too; the Enter of
+    // the keypad does the same. The click is at once (a button's own shortcut would animate it and
+    // swallow a second press in quick succession), and a disabled button takes none.
+    auto* continueKeys = new QShortcut(this);
+    continueKeys->setObjectName(QStringLiteral("ContinueShortcut"));
+    continueKeys->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+                           QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
+    connect(continueKeys, &QShortcut::activated, ContinueButton, &QToolButton::click);
+    ContinueButton->setToolTip(
+        QStringLiteral("Continue Translation (%1)").arg(continueKeys->key().toString(QKeySequence::NativeText)));
     HistoryButton = speedButton(QStringLiteral("HistoryButton"), QString(), TQMEditorGlyph::History,
                                 QRect(700, 20, 22, 22), &TMainform::HistoryButtonClick);
     HistoryButton->setEnabled(true);
@@ -310,10 +333,15 @@ void TMainform::CreateEditorPanel() {
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
         auto* panel = new QLabel(StatusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(panelWidths[i]);
-        if (i < 2)
+        if (i < 2) {
+            panel->setFixedWidth(panelWidths[i]);
             panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar->addWidget(panel);
+            StatusBar->addWidget(panel);
+        } else {
+            // The last panel tells the room left in a long translation: it takes the rest of the bar.
+            panel->setMinimumWidth(panelWidths[i]);
+            StatusBar->addWidget(panel, 1);
+        }
         StatusPanels[i] = panel;
     }
 }

@@ -1,4 +1,5 @@
-// Window placement and the three preferences, kept per user under Quillmark/Phrasebench.
+// Window placement, the three preferences and the file dialogs' last folder, kept per user under
+// Quillmark/Phrasebench.
 #include "ui/main/MainformUnit.h"
 
 #include <QGuiApplication>
@@ -99,6 +100,19 @@ void TMainform::LoadSettings() {
     } catch (...) {
         ShowErrorMessage();
     }
+}
+
+QString TMainform::LoadLastFolder() const {
+    const QVariant value = OpenSettings().value(QStringLiteral("LastFolder"));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void TMainform::SaveLastFolder(const QString& Folder) const {
+    QSettings settings = OpenSettings();
+    if (!settings.isWritable())
+        return;
+    settings.setValue(QStringLiteral("LastFolder"), Folder);
+    settings.sync();
 }
 
 void TMainform::SaveSettings() {

@@ -22,15 +22,13 @@ const QString kCaption = QStringLiteral("Quillmark Language Editor");
 } // namespace
 
 TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
-    : QMainWindow(Parent),
-      DBOpenDialog(QStringLiteral("Open Quillmark Language Project"),
-                   QStringLiteral("Quillmark Language Project (*.Qlp) (*.qlp)"), QStringLiteral("qlp")),
+    : QMainWindow(Parent), DBOpenDialog(QStringLiteral("Open Quillmark Language Project"),
+                                        QStringLiteral("Quillmark Language Project (*.Qlp)"), QStringLiteral("qlp")),
       DBSaveDialog(QStringLiteral("Save Quillmark Language Project"),
-                   QStringLiteral("Quillmark Language Project (*.Qlp) (*.qlp)"), QStringLiteral("qlp")),
+                   QStringLiteral("Quillmark Language Project (*.Qlp)"), QStringLiteral("qlp")),
       DBExportDialog(QStringLiteral("Export Quillmark Language Project"),
-                     QStringLiteral("Quillmark Language File (*.Lng) (*.lng)"), QStringLiteral("lng")),
-      CSVExportDialog(QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.Csv) (*.csv)"),
-                      QStringLiteral("csv")),
+                     QStringLiteral("Quillmark Language File (*.Lng)"), QStringLiteral("lng")),
+      CSVExportDialog(QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.Csv)"), QStringLiteral("csv")),
       FDB(std::make_unique<TQMLangProjectDB>()) {
     if (Prompts) {
         FPrompts = Prompts;

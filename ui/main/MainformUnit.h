@@ -207,10 +207,19 @@ private:
     void ArrangeEditors();
     void LoadSettings();
     void SaveSettings();
+    // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
+    // none is known.
+    QString LoadLastFolder() const;
+    void SaveLastFolder(const QString& Folder) const;
     void ShowErrorMessage();
     // Runs a command's work; any failure ends in the error box.
     template <typename Work>
     void RunCommand(Work&& Body);
+
+    // File dialogs (FileCommands.cpp): each opens in FileDialogFolder(), and a confirmed file's
+    // folder becomes the last used one.
+    bool ShowFileDialog(TQMFileDialog& Dialog);
+    QString FileDialogFolder() const;
 
     // Tree.
     pQMLangItem GetNodeItem(const QModelIndex& Node) const;
@@ -220,6 +229,10 @@ private:
     QModelIndex NextNode(const QModelIndex& Node) const;
     // Selects and focuses Node, opening its group and scrolling it into view.
     void FocusNode(const QModelIndex& Node);
+    // After a command that moved to a node: the keys go to the translation editor when the
+    // focused node is a string, else to the tree. In an inactive window this takes effect when
+    // the window is activated again.
+    void FocusEditorOfNode();
     void LoadFocusedNode(const QModelIndex& Node);
     void EnableEditor(bool Enable);
     void RepaintFocusedNode();
@@ -231,6 +244,8 @@ private:
     void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
     static void MakeVerticalFont(QFont& Font);
     void HighlightKeywords(QTextEdit& Edit);
+    // Status panel 2: the room left in the focused string's translation, once it is long.
+    void UpdateTranslationRoom();
     void UpdateHistory(bool Show);
     void ShowWelcomeDialog();
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current) {
     QList<TQMHistoryEntry> entries;
     if (!Current)
@@ -31,4 +33,32 @@ QString HistoryMenuText(const QString& Caption) {
     QString text = Caption;
     text.replace(u'&', QStringLiteral("&&"));
     return text;
+}
+
+namespace {
+
+// Start moved as little as needed for [Start, Start + Size) to lie in [Low, Low + Room); false
+// when it does not fit.
+bool KeepInside(int& Start, int Size, int Low, int Room) {
+    if (Size > Room)
+        return false;
+    Start = std::clamp(Start, Low, Low + Room - Size);
+    return true;
+}
+
+} // namespace
+
+QPoint HistoryPopupPosition(const QSize& Popup, const QPoint& Anchor, const QRect& Window, const QRect& Screen) {
+    int x = Anchor.x();
+    int y = Anchor.y();
+    KeepInside(x, Popup.width(), Window.left(), Window.width());
+    KeepInside(y, Popup.height(), Window.top(), Window.height());
+    if (!Screen.isEmpty()) {
+        // Larger than the screen: its top left corner at least stays on it.
+        if (!KeepInside(x, Popup.width(), Screen.left(), Screen.width()))
+            x = Screen.left();
+        if (!KeepInside(y, Popup.height(), Screen.top(), Screen.height()))
+            y = Screen.top();
+    }
+    return {x, y};
 }

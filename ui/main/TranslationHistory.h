@@ -3,6 +3,9 @@
 #include "model/LangProjectDB.h"
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 // One translation offered for the focused string: the item that carries it and the entry's caption.
@@ -27,3 +30,9 @@ QString HistoryCaption(int Number, const QString& TValue);
 // A caption as the text of a menu entry: an ampersand would otherwise be taken as the mark of a
 // keyboard accelerator and vanish, yet ampersands are exactly what a translator must see.
 QString HistoryMenuText(const QString& Caption);
+
+// Where the history popup of size Popup opens: its top left corner at Anchor (the history button's),
+// moved as little as needed to lie inside Window on each axis where it fits there, and always
+// inside Screen, the screen's available area (ignored when empty). The button sits at the window's
+// right edge, so a popup at its corner would hang mostly outside.
+QPoint HistoryPopupPosition(const QSize& Popup, const QPoint& Anchor, const QRect& Window, const QRect& Screen);

@@ -119,3 +119,72 @@ TEST(TranslationHistoryTest, MenuTextKeepsAmpersandsVisible) {
 }
 
 } // namespace
+
+namespace {
+
+struct TQMPlacementCase {
+    const char* Name;
+    QSize Popup;
+    QPoint Anchor;
+    QRect Window;
+    QRect Screen;
+    QPoint Expected;
+};
+
+void PrintTo(const TQMPlacementCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class HistoryPopupPositionTest : public ::testing::TestWithParam<TQMPlacementCase> {};
+
+TEST_P(HistoryPopupPositionTest, KeepsThePopupInsideTheWindowWhereItFitsAndAlwaysOnTheScreen) {
+    const TQMPlacementCase& c = GetParam();
+    EXPECT_EQ(HistoryPopupPosition(c.Popup, c.Anchor, c.Window, c.Screen), c.Expected);
+}
+
+const QRect kScreen(0, 0, 1920, 1080);
+const QRect kWindow(500, 200, 842, 730);
+// The history button at the right edge of the editor panel: 24 pixels left of the window's edge.
+const QPoint kButton(500 + 842 - 24, 200 + 730 - 200 + 20);
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HistoryPopupPositionTest,
+    ::testing::Values(
+        TQMPlacementCase{"fits at the button", {20, 40}, kButton, kWindow, kScreen, kButton},
+        TQMPlacementCase{
+            "right edge kept in the window", {180, 60}, kButton, kWindow, kScreen, {500 + 842 - 180, kButton.y()}},
+        TQMPlacementCase{"bottom edge kept in the window",
+                         {180, 300},
+                         kButton,
+                         kWindow,
+                         kScreen,
+                         {500 + 842 - 180, 200 + 730 - 300}},
+        TQMPlacementCase{"taller than the window: inside the screen only",
+                         {180, 900},
+                         kButton,
+                         kWindow,
+                         kScreen,
+                         {500 + 842 - 180, 1080 - 900}},
+        TQMPlacementCase{"wider than the window: inside the screen only",
+                         {1000, 60},
+                         kButton,
+                         kWindow,
+                         kScreen,
+                         {1920 - 1000, kButton.y()}},
+        TQMPlacementCase{"window partly off the screen's right",
+                         {180, 60},
+                         {1900, 500},
+                         {1200, 100, 842, 730},
+                         kScreen,
+                         {1920 - 180, 500}},
+        TQMPlacementCase{
+            "window partly above the screen", {180, 60}, {100, -50}, {0, -400, 842, 730}, kScreen, {100, 0}},
+        TQMPlacementCase{"larger than the screen: its corner on it", {2500, 1200}, kButton, kWindow, kScreen, {0, 0}},
+        TQMPlacementCase{"no screen known: the window alone",
+                         {180, 60},
+                         kButton,
+                         kWindow,
+                         QRect(),
+                         {500 + 842 - 180, kButton.y()}}));
+
+} // namespace
