@@ -2,6 +2,8 @@
 // with plain 1 MiB reads, writing the same number of bytes, and zlib level 1 over the raw table.
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
+#include "files/ProjectBackups.h"
+#include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
 
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <vector>
 #include <zlib.h>
 
@@ -287,6 +290,60 @@ void BM_PairExportLngVsRawZlib(benchmark::State& State) {
         [&] { benchmark::DoNotOptimize(RawZlib(table, compressed)); });
 }
 
+// What an autosave costs the editor's own thread: a snapshot of the project for a worker to write.
+// Each snapshot is a new database handed over to the worker, which also releases it: that release
+// is not counted.
+void BM_RecoverySnapshot(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    for (auto _ : State) {
+        auto snapshot = std::make_unique<TQMLangProjectDB>();
+        snapshot->Assign(db);
+        benchmark::DoNotOptimize(snapshot->ValueCount());
+        State.PauseTiming();
+        snapshot.reset();
+        State.ResumeTiming();
+    }
+    SetPerItem(State, n, 0);
+}
+
+// The same into one database kept for snapshots, whose record memory Assign reuses.
+void BM_RecoverySnapshotReused(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    TQMLangProjectDB snapshot;
+    for (auto _ : State) {
+        snapshot.Assign(db);
+        benchmark::DoNotOptimize(snapshot.ValueCount());
+    }
+    SetPerItem(State, n, 0);
+}
+
+// The worker's part: the recovery copy and its description, replacing the previous ones.
+void BM_RecoveryWrite(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, n);
+    const QString root = TempDir().filePath(QStringLiteral("data"));
+    const QString project = TempDir().filePath(QStringLiteral("project.qlp"));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(WriteRecoveryCopy(root, project, db).Ok);
+    RemoveRecoveryCopy(root, project);
+    SetPerItem(State, n, QFileInfo(ProjectFile(n)).size());
+}
+
+// The backup a save makes first: a copy of the project file, and the oldest backup removed.
+void BM_KeepBackup(benchmark::State& State) {
+    const int n = int(State.range(0));
+    const QString root = TempDir().filePath(QStringLiteral("data"));
+    const QString& project = ProjectFile(n);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(KeepBackup(root, project, 2).status);
+    SetPerItem(State, n, QFileInfo(project).size());
+}
+
 #define QM_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load) QM_SIZES;
 BENCHMARK(BM_PlainRead) QM_SIZES;
@@ -302,6 +359,11 @@ BENCHMARK(BM_ValueIndexAll) QM_SIZES;
 BENCHMARK(BM_PairLoadVsPlainRead) QM_SIZES;
 BENCHMARK(BM_PairSaveVsPlainWrite) QM_SIZES;
 BENCHMARK(BM_PairExportLngVsRawZlib) QM_SIZES;
+#define QM_AUTOSAVE_SIZES ->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RecoverySnapshot) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_RecoverySnapshotReused) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_RecoveryWrite) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_KeepBackup) QM_AUTOSAVE_SIZES;
 
 } // namespace
 

@@ -4,16 +4,20 @@
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/OpenForReading.h"
+#include "files/ProjectBackups.h"
 #include "files/ProjectJson.h"
+#include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
 #include "model/LangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
 #include "operations/Statistics.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
+#include <QStandardPaths>
 
 #ifndef QM_VERSION_TEXT
 #define QM_VERSION_TEXT "4.0"
@@ -168,11 +172,20 @@ constexpr TQMCommandInfo kCommands[] = {
     {"check", 1, 1, true, false, "PROJECT.qlp",
      "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0)); }},
+    {"backups", 1, 1, false, false, "PROJECT.qlp", "list the backups the editor kept of PROJECT, newest first",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandBackups(C, EditorDataFolder(), A.File(0)); }},
+    {"recovery", 0, 0, false, false, "", "list the editor's recovery copies, newest first",
+     [](TQMCliContext& C, const TQMCommandArguments&) { return CommandRecovery(C, EditorDataFolder()); }},
 };
 
+QString CommandLine(const TQMCommandInfo& Command) {
+    const QLatin1StringView synopsis(Command.Synopsis);
+    return QStringLiteral("qmlang %1%2%3")
+        .arg(QLatin1StringView(Command.Name), synopsis.isEmpty() ? QString() : QStringLiteral(" "), synopsis);
+}
+
 QString UsageLine(const TQMCommandInfo& Command) {
-    QString line =
-        QStringLiteral("qmlang %1 %2").arg(QLatin1StringView(Command.Name), QLatin1StringView(Command.Synopsis));
+    QString line = CommandLine(Command);
     if (Command.ReadsProject)
         line += QStringLiteral(" [--salvage]");
     return line;
@@ -187,9 +200,7 @@ QString QmlangVersion() {
 QString QmlangUsage() {
     QString usage = QStringLiteral("Usage:\n");
     for (const auto& command : kCommands)
-        usage += QStringLiteral("  qmlang %1 %2\n      %3\n")
-                     .arg(QLatin1StringView(command.Name), QLatin1StringView(command.Synopsis),
-                          QLatin1StringView(command.Purpose));
+        usage += QStringLiteral("  %1\n      %2\n").arg(CommandLine(command), QLatin1StringView(command.Purpose));
     usage += QStringLiteral("  qmlang --help | --version\n"
                             "\n"
                             "Options:\n"
@@ -302,6 +313,68 @@ int CommandCheck(TQMCliContext& Context, const QString& Project) {
         Print(Context, finding.Text);
     Print(Context, report.Summary());
     return Finish(Context, report.Findings.empty() ? kExitOk : kExitFindings);
+}
+
+void UseEditorNames() {
+    // The editor's names (app/main.cpp).
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    QCoreApplication::setApplicationName(QStringLiteral("Phrasebench"));
+}
+
+QString EditorDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Times as in the backups' names and the recovery descriptions: UTC, to the millisecond.
+static QString TimeText(const QDateTime& Time) {
+    return Time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QString& Project) {
+    if (DataFolder.isEmpty())
+        return Fail(Context, QStringLiteral("cannot tell where the editor keeps its data"));
+    const QString folder = BackupFolder(DataFolder, Project);
+    const std::vector<TQMBackup> backups = ListBackups(DataFolder, Project);
+    const QString project = QFileInfo(Project).absoluteFilePath();
+    if (backups.empty()) {
+        Print(Context, QStringLiteral("No backups of \"%1\" (they are kept in \"%2\").").arg(project, folder));
+        return Finish(Context, kExitOk);
+    }
+    Print(Context, QStringLiteral("Backups of \"%1\" in \"%2\":").arg(project, folder));
+    for (const TQMBackup& backup : backups)
+        Print(Context,
+              QStringLiteral("%1  %2 bytes  %3").arg(TimeText(backup.Time)).arg(backup.Size).arg(backup.FileName));
+    return Finish(Context, kExitOk);
+}
+
+int CommandRecovery(TQMCliContext& Context, const QString& DataFolder) {
+    if (DataFolder.isEmpty())
+        return Fail(Context, QStringLiteral("cannot tell where the editor keeps its data"));
+    const QString folder = RecoveryFolder(DataFolder);
+    const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(DataFolder);
+    if (copies.empty()) {
+        Print(Context, QStringLiteral("No recovery copies in \"%1\".").arg(folder));
+        return Finish(Context, kExitOk);
+    }
+    Print(Context, QStringLiteral("Recovery copies in \"%1\":").arg(folder));
+    for (const TQMRecoveryCopy& copy : copies) {
+        const QString project = !copy.ProjectPath.isEmpty() ? copy.ProjectPath
+                                : copy.Described            ? QStringLiteral("(a new project)")
+                                                            : QStringLiteral("(project unknown)");
+        Print(Context, QStringLiteral("%1  %2").arg(TimeText(copy.Time), project));
+        const QString owner =
+            copy.InUse ? QStringLiteral("in use by the running editor with process id %1").arg(copy.ProcessId)
+                       : QStringLiteral("left by an editor that is no longer running");
+        const QString strings = copy.StringCount < 0    ? QStringLiteral("strings unknown")
+                                : copy.StringCount == 1 ? QStringLiteral("1 string")
+                                                        : QStringLiteral("%1 strings").arg(copy.StringCount);
+        Print(Context, QStringLiteral("    %1, %2").arg(strings, owner));
+        if (!copy.CopyFile.isEmpty())
+            Print(Context, QStringLiteral("    copy: %1").arg(copy.CopyFile));
+        if (copy.Damaged)
+            Print(Context, QStringLiteral("    damaged: %1").arg(copy.DamageReason));
+    }
+    return Finish(Context, kExitOk);
 }
 
 int RunQmlang(const QList<QByteArray>& Arguments, QIODevice& Out, QIODevice& Err) {

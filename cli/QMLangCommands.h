@@ -32,6 +32,16 @@ int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& 
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official);
 int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile);
 int CommandCheck(TQMCliContext& Context, const QString& Project);
+// The backups the editor keeps in DataFolder of Project, newest first.
+int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QString& Project);
+// The editor's recovery copies in DataFolder.
+int CommandRecovery(TQMCliContext& Context, const QString& DataFolder);
+
+// Gives the process the editor's organization and application names, which decide where
+// QStandardPaths puts the data folder: qmlang then finds the editor's backups and recovery copies.
+void UseEditorNames();
+// The editor's data folder as QStandardPaths gives it for the names UseEditorNames sets.
+QString EditorDataFolder();
 
 // The whole command line without the program name: picks the command, checks its arguments and
 // options, and runs it.

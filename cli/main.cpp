@@ -8,6 +8,7 @@
 int main(int argc, char* argv[]) {
     // Sets up the locale as for any Qt program; no event loop runs.
     QCoreApplication app(argc, argv);
+    UseEditorNames();
     QFile out;
     QFile err;
     // Unbuffered, so that a failed write (a full disk behind a redirection) shows at once.

@@ -72,6 +72,9 @@ public:
 
     void ClearDB();
     // Deep copy of groups, items and the six properties. Assigning a database to itself changes nothing.
+    // The copy has records and indexes of its own and shares only the texts' storage, which QString
+    // shares with atomic counts and copies before a change: a worker thread may read the copy (an
+    // autosave snapshot) while this thread goes on changing the source.
     void Assign(const TQMLangProjectDB& Source);
 
     pQMLangItem AddValue(const QString& Group, const QString& Value);

@@ -339,7 +339,7 @@ TEST(CommandLine, HelpAndVersion) {
         const TQMRun run = RunInProcess(args);
         EXPECT_EQ(run.Exit, kExitOk);
         for (const char* command : {"stats", "to-json", "from-json", "resave", "merge", "export-lng", "export-csv",
-                                    "check", "--salvage", "--raw", "--official", "--version"})
+                                    "check", "backups", "recovery", "--salvage", "--raw", "--official", "--version"})
             EXPECT_TRUE(run.OutText().contains(QString::fromLatin1(command))) << command;
     }
     const TQMRun version = RunInProcess({QStringLiteral("--version")});
@@ -381,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
         TQMUsageCase{{QStringLiteral("export-lng"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("-r")},
                      "qmlang: export-lng: unknown option \"-r\"; usage: qmlang export-lng PROJECT.qlp OUT.lng [--raw] "
                      "[--official] [--salvage]"},
+        TQMUsageCase{{QStringLiteral("backups")}, "qmlang: usage: qmlang backups PROJECT.qlp"},
+        TQMUsageCase{{QStringLiteral("recovery"), QStringLiteral("a.qlp")}, "qmlang: usage: qmlang recovery"},
+        TQMUsageCase{{QStringLiteral("recovery"), QStringLiteral("--salvage")},
+                     "qmlang: recovery: unknown option \"--salvage\"; usage: qmlang recovery"},
         TQMUsageCase{{QStringLiteral("resave"), QStringLiteral("a"), QString()},
                      "qmlang: resave: an empty file name was given"}));
 

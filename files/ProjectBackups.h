@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// Earlier versions of a project file, kept in the user's data folder before a save replaces the
+// file: Root/backups/<base name>-<8 hex digits of the canonical path>/, beside a project.json that
+// names the project. Each backup is named <base name>-yyyyMMdd-HHmmss-zzz.qlp after the moment it
+// was kept, in UTC: local time goes back an hour once a year and the names would no longer sort.
+// Root is the editor's data folder, given by the caller.
+
+// One kept version.
+struct TQMBackup {
+    QString FileName;
+    QDateTime Time; // when it was kept (UTC): the save that replaced this version
+    qint64 Size = 0;
+};
+
+// What KeepBackup did. A failure is for the status bar: it must not stop the save.
+struct TQMBackupResult {
+    enum class Status {
+        Kept,          // BackupFile holds the previous version
+        Off,           // MaxCount is 0
+        NothingToKeep, // no file (or no regular file) of that name yet
+        Failed,        // Reason says why; BackupFile is set when the copy was made but old ones stay
+    };
+
+    Status status = Status::Off;
+    QString ProjectFile;
+    QString BackupFile;
+    QString Reason;
+
+    explicit operator bool() const { return status != Status::Failed; }
+    // One sentence naming the project and the reason; empty unless failed.
+    QString Message() const;
+};
+
+// The folder that holds the project's backups (it may not exist yet): for telling the user where.
+QString BackupFolder(const QString& Root, const QString& ProjectPath);
+
+// Copies the file at ProjectPath, as it is before a save replaces it, into the backup folder,
+// then removes the oldest backups so that at most MaxCount remain. MaxCount 0 (or less) keeps
+// nothing and removes nothing. The copy is written through a temporary file, so a failure never
+// leaves half a backup; only files named as backups are ever removed.
+TQMBackupResult KeepBackup(const QString& Root, const QString& ProjectPath, int MaxCount);
+
+// The project's backups, newest first; empty when there are none.
+std::vector<TQMBackup> ListBackups(const QString& Root, const QString& ProjectPath);
