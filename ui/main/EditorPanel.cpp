@@ -1,5 +1,6 @@
-// The translation editor panel: paragraph-marker conversions, the editors' change events, the
-// panel's buttons and check box, and the painting of its title bars.
+// The translation editor panel: the editors' change events, the panel's buttons and check box,
+// and the painting of its title bars.
+#include "model/ParagraphText.h"
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
@@ -16,28 +17,12 @@
 #include <QPainter>
 #include <QTextEdit>
 
-namespace {
-
-const QString kParaMarker = QStringLiteral(" #PARA ");
-
-} // namespace
-
 QString TMainform::DBTextToEditText(const QString& Text) {
-    QString result = Text;
-    result.replace(QChar(u'\r'), kParaMarker);
-    return result;
+    return ParagraphsToMarkers(Text);
 }
 
 QString TMainform::EditTextToDBText(const QString& Text) {
-    QString result = Text;
-    result.remove(QChar(u'\r'));
-    result.remove(QChar(u'\n'));
-    // Longest forms first, so that at most one space on each side goes with the marker.
-    result.replace(QStringLiteral(" #PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("#PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral(" #PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("#PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
-    return result;
+    return MarkersToParagraphs(Text);
 }
 
 void TMainform::TranslationEditChange() {

@@ -51,9 +51,9 @@ public:
     void DBViewClear();
     void ShowStartUpDialog();
 
-    // Stored text to shown text: every paragraph break becomes " #PARA ".
+    // Stored text to shown text and back, as ParagraphsToMarkers and MarkersToParagraphs
+    // (model/ParagraphText.h) convert them.
     static QString DBTextToEditText(const QString& Text);
-    // Shown text to stored text: line ends are dropped, paragraph markers become breaks.
     static QString EditTextToDBText(const QString& Text);
 
     TQMLangProjectDB& DB() { return *FDB; }
