@@ -27,11 +27,8 @@ QString TMainform::EditTextToDBText(const QString& Text) {
 
 void TMainform::TranslationEditChange() {
     if (FUpdateCount == 0) {
-        if (const pQMLangItem item = FocusedItem()) {
-            item->TValue = EditTextToDBText(TranslationEdit->toPlainText());
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        if (const qint32 index = FocusedIndex(); index >= 0)
+            StoreTranslation(index, EditTextToDBText(TranslationEdit->toPlainText()));
     }
     HighlightKeywords(*TranslationEdit);
     UpdateTranslationRoom();
@@ -56,12 +53,8 @@ void TMainform::IsTranslatedCheckboxClick() {
     RunCommand([this] {
         if (FUpdateCount != 0)
             return;
-        if (const pQMLangItem item = FocusedItem()) {
-            item->IsTranslated = IsTranslatedCheckbox->isChecked();
-            item->Flags.setFlag(lfNewValue, false);
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        if (const qint32 index = FocusedIndex(); index >= 0)
+            SetCompletion(index, IsTranslatedCheckbox->isChecked());
     });
 }
 
@@ -69,14 +62,14 @@ void TMainform::DeleteTranslationButtonClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        const pQMLangItem item = FocusedItem();
-        if (!item)
+        const qint32 index = FocusedIndex();
+        if (index < 0)
             return;
         if (FPrompts->Ask(this, QStringLiteral("Do you want to revert the translation to the default?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
-        // The editor's change event stores the text, repaints the node and marks the project.
-        SetEditorText(*TranslationEdit, DBTextToEditText(item->OValue));
+        if (const pQMLangItem item = ItemAt(index))
+            ReplaceTranslation(index, item->OValue);
     });
 }
 
@@ -116,24 +109,14 @@ void TMainform::MenuNextStringClick() {
 
 void TMainform::ContinueButtonClick() {
     RunCommand([this] {
-        const pQMLangItem item = FUpdateCount == 0 ? FocusedItem() : nullptr;
-        if (item) {
-            item->IsTranslated = true;
-            item->Flags.setFlag(lfNewValue, false);
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        // The box shows the mark at once: on the last string the focus stays there to see it.
+        if (const qint32 index = FUpdateCount == 0 ? FocusedIndex() : -1; index >= 0)
+            SetCompletion(index, true);
         if (!FDBValid)
             return;
         const QModelIndex next = NextNode(FocusedNode());
-        if (next.isValid()) {
+        if (next.isValid())
             FocusNode(next);
-        } else if (item) {
-            // The last string stays focused: its box must show the mark just given.
-            ++FUpdateCount;
-            IsTranslatedCheckbox->setChecked(item->IsTranslated);
-            --FUpdateCount;
-        }
         FocusEditorOfNode();
     });
 }
@@ -142,16 +125,16 @@ void TMainform::MenuMarkAllAsCompletedClick() {
     if (FUpdateCount != 0)
         return;
     RunCommand([this] {
+            // One change of the whole project: the tree is rebuilt below rather than repainted row
+            // by row, but each string changes by the same rule as a single completion mark.
         {
             const TQMWaitCursor wait;
             for (int g = 0; g < FDB->GroupCount(); ++g) {
-                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items) {
-                    item->IsTranslated = true;
-                    item->Flags.setFlag(lfNewValue, false);
-                }
+                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items)
+                    TQMStringState::Of(*item).WithCompletion(true).ApplyTo(*item);
             }
         }
-        SetModified(true);
+        MarkProjectChanged();
         UpdateDBView();
     });
 }
