@@ -281,6 +281,10 @@ private:
     pQMLangItem ItemAt(qint32 Index) const;
     // The one place where a change to the project's contents marks it modified.
     void MarkProjectChanged();
+    // Puts Project's contents into the window in place of the project it shows, which Project
+    // holds afterwards: the tree is emptied first, so that no row, focused node or history entry
+    // outlives the contents it was built from, then rebuilt for the new contents.
+    void ReplaceProject(TQMLangProjectDB& Project);
 
     // Editor panel.
     void EditorTitleBarCustomDraw(QPainter& Canvas);
