@@ -20,10 +20,8 @@ void BM_TreeVisiblePage(benchmark::State& State) {
     const int count = int(State.range(0));
     TQMLangProjectDB db;
     MakeBenchProject(db, count);
-    const bool valid = true;
-    const bool highlight = true;
-    TQMDBViewModel model(db, valid, highlight);
-    model.SetRootNodeCount(db.GroupCount());
+    TQMDBViewModel model(db);
+    model.ShowProject();
     const int group = db.GroupCount() / 2;
     const int rows = std::min<int>(kPageRows, int(db.GetValue(quint32(group))->Items.size()));
     for (auto _ : State) {

@@ -3,6 +3,7 @@
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "files/SaveLangProjectDB.h"
 #include "ui/dialogs/QMFindDialog.h"
 #include "ui/main/ApplicationSetup.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/Prompts.h"
 

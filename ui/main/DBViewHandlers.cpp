@@ -1,4 +1,5 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
@@ -13,7 +14,7 @@ void TMainform::UpdateDBView() {
     if (FDB->ValueCount() >= 1) {
         EnableEditor(true);
         FDBValid = true;
-        DBViewModel->SetRootNodeCount(FDB->GroupCount());
+        DBViewModel->ShowProject();
         FocusNode(DBViewModel->GroupNode(0));
         DBView->setFocus();
         StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +

@@ -4,6 +4,7 @@
 #include "ui/dialogs/QMFindDialog.h"
 #include "ui/dialogs/WelcomeFormUnit.h"
 #include "ui/main/ClipboardText.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/FindGoTo.h"
 #include "ui/main/KeywordHighlighter.h"
@@ -144,9 +145,12 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
-        // The boxes have written the flags already; Ok only shows the tree in the new colours.
-        // The editors pick up the keyword setting at their next change.
-        if (FPrompts->RunDialog(form) == QDialog::Accepted)
+        // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
+        // the tree in the new colours at once. The editors pick up the keyword setting at their
+        // next change.
+        const int result = FPrompts->RunDialog(form);
+        DBViewModel->SetHighlightStrings(FHighlightStrings);
+        if (result == QDialog::Accepted)
             DBView->viewport()->update();
     });
 }
