@@ -1,10 +1,10 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
-#include "ui/main/KeywordHighlighter.h"
+#include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
-
 #include "ui/main/UpdateGuard.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QTextEdit>

@@ -229,6 +229,6 @@ void TMainform::HistoryPopupMenuClick(QAction* Sender) {
     });
 }
 
-void TMainform::HighlightKeywords(QTextEdit& Edit) {
-    ::HighlightKeywords(Edit, FSyntaxHighlight);
+void TMainform::HighlightEditorKeywords(QTextEdit& Edit) {
+    HighlightKeywords(Edit, FSyntaxHighlight);
 }

@@ -5,7 +5,6 @@
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/main/DBViewModel.h"
-#include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
@@ -30,7 +29,7 @@ void TMainform::TranslationEditChange() {
         if (const qint32 index = FocusedIndex(); index >= 0)
             StoreTranslation(index, EditTextToDBText(TranslationEdit->toPlainText()));
     }
-    HighlightKeywords(*TranslationEdit);
+    HighlightEditorKeywords(*TranslationEdit);
     UpdateTranslationRoom();
 }
 
@@ -46,7 +45,7 @@ void TMainform::UpdateTranslationRoom() {
 }
 
 void TMainform::DefaultEditChange() {
-    HighlightKeywords(*DefaultEdit);
+    HighlightEditorKeywords(*DefaultEdit);
 }
 
 void TMainform::IsTranslatedCheckboxClick() {
@@ -125,9 +124,9 @@ void TMainform::MenuMarkAllAsCompletedClick() {
     if (FUpdateCount != 0)
         return;
     RunCommand([this] {
+        {
             // One change of the whole project: the tree is rebuilt below rather than repainted row
             // by row, but each string changes by the same rule as a single completion mark.
-        {
             const TQMWaitCursor wait;
             for (int g = 0; g < FDB->GroupCount(); ++g) {
                 for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items)

@@ -124,15 +124,3 @@ void HighlightKeywords(QTextEdit& Edit, bool Enabled) {
 bool IsHighlightingKeywords(const QTextEdit& Edit) {
     return Edit.property(kDepthProperty).toInt() > 0;
 }
-
-void SetEditorText(QTextEdit& Edit, const QString& Text) {
-    {
-        // Collapse a selection first: a format set on a selection would be applied to it.
-        const QSignalBlocker quiet(&Edit);
-        QTextCursor caret = Edit.textCursor();
-        caret.clearSelection();
-        Edit.setTextCursor(caret);
-        Edit.setCurrentCharFormat(QTextCharFormat());
-    }
-    Edit.setPlainText(Text);
-}

@@ -292,7 +292,8 @@ private:
     void TranslationEditTitleBarCustomDraw(QPainter& Canvas);
     void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
     static void MakeVerticalFont(QFont& Font);
-    void HighlightKeywords(QTextEdit& Edit);
+    // HighlightKeywords (KeywordHighlighter.h) of Edit, as the preferences say.
+    void HighlightEditorKeywords(QTextEdit& Edit);
     // Status panel 2: the room left in the focused string's translation, once it is long.
     void UpdateTranslationRoom();
     void UpdateHistory(bool Show);

@@ -1,7 +1,7 @@
 // Every change to one string: the primitive that applies a string's new state and keeps the tree,
 // the editor panel and the modified mark in step with it, and the operations the handlers call.
 #include "ui/main/DBViewModel.h"
-#include "ui/main/KeywordHighlighter.h"
+#include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/UpdateGuard.h"
 

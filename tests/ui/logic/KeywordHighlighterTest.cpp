@@ -1,5 +1,7 @@
 #include "ui/main/KeywordHighlighter.h"
 
+#include "ui/main/EditorText.h"
+
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTextBlock>
