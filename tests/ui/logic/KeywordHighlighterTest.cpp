@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LogicTestUtil.h"
+#include "tests/support/Printers.h"
 
 using namespace Qt::StringLiterals;
 
