@@ -1,15 +1,71 @@
 // The project tree stays instant on big projects: answering a screenful of cells and rebuilding
-// the tree cost the same at 1,000 and at 200,000 strings.
+// the tree cost the same at 1,000 and at 200,000 strings. Opening a project in the window costs
+// little more than reading it.
+#include "files/LoadLangProjectDB.h"
+#include "files/SaveLangProjectDB.h"
+#include "ui/controls/QMFileDialogs.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/Prompts.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <map>
 
 #include "BenchProjects.h"
+#include "PairedRun.h"
 
 namespace {
+
+QTemporaryDir& TempDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// One saved project file per size, made once.
+const QString& ProjectFile(int Count) {
+    static std::map<int, QString> files;
+    auto it = files.find(Count);
+    if (it == files.end()) {
+        TQMLangProjectDB db;
+        MakeBenchProject(db, Count);
+        const QString name = TempDir().filePath(QStringLiteral("bench-%1.qlp").arg(Count));
+        if (!TQMLangProjectWriter().SaveProjectDB(name, db))
+            qFatal("cannot write the benchmark project");
+        it = files.emplace(Count, name).first;
+    }
+    return it->second;
+}
+
+// Answers every file dialog with one file; any message box means the command went wrong.
+class TQMBenchPrompts : public TQMPrompts {
+public:
+    QString FileName;
+    QString Failure;
+
+    bool ChooseFile(QWidget*, TQMFileDialog& Dialog) override {
+        Dialog.PrepareForShow();
+        Dialog.SetFileName(FileName);
+        return true;
+    }
+    TQMAnswer Ask(QWidget*, const QString& Text, TQMButtons) override {
+        Failure = Text;
+        return TQMAnswer::Cancel;
+    }
+    void ShowError(QWidget*, const QString& Text) override { Failure = Text; }
+    void ShowInformation(QWidget*, const QString& Text) override { Failure = Text; }
+    bool InputText(QWidget*, const QString&, const QString& Label, QString&) override {
+        Failure = Label;
+        return false;
+    }
+    int RunDialog(QDialog&) override {
+        Failure = QStringLiteral("a dialog");
+        return 0;
+    }
+};
 
 constexpr int kPageRows = 40;
 constexpr int kRoles[] = {Qt::DisplayRole, Qt::FontRole, Qt::DecorationRole, Qt::BackgroundRole,
@@ -20,10 +76,8 @@ void BM_TreeVisiblePage(benchmark::State& State) {
     const int count = int(State.range(0));
     TQMLangProjectDB db;
     MakeBenchProject(db, count);
-    const bool valid = true;
-    const bool highlight = true;
-    TQMDBViewModel model(db, valid, highlight);
-    model.SetRootNodeCount(db.GroupCount());
+    TQMDBViewModel model(db);
+    model.ShowProject();
     const int group = db.GroupCount() / 2;
     const int rows = std::min<int>(kPageRows, int(db.GetValue(quint32(group))->Items.size()));
     for (auto _ : State) {
@@ -52,14 +106,46 @@ void BM_TreeUpdateDBView(benchmark::State& State) {
 }
 BENCHMARK(BM_TreeUpdateDBView)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
+// File > Open as the translator runs it, in a shown window that already holds the same project
+// (so each Open also lets go of a whole project), up to the first paint of the new tree; next to
+// the core's load of the file into a database of its own, dropped afterwards as a program that
+// reads a project once drops it.
+void BM_PairOpenVsLoad(benchmark::State& State) {
+    const int count = int(State.range(0));
+    const QString& file = ProjectFile(count);
+    TQMBenchPrompts prompts;
+    prompts.FileName = file;
+    TMainform form(&prompts);
+    form.show();
+    form.MenuOpenClick();
+    RunPaired(
+        State,
+        [&] {
+            form.MenuOpenClick();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            TQMLangProjectDB db;
+            benchmark::DoNotOptimize(TQMLangProjectReader().LoadProjectDB(file, db).ItemsRead);
+        });
+    if (!prompts.Failure.isEmpty() || form.DB().ValueCount() != count)
+        State.SkipWithError(("Open failed: " + prompts.Failure.toStdString()).c_str());
+}
+BENCHMARK(BM_PairOpenVsLoad)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A benchmark must not read or write the user's editor settings: they go to a folder of its own.
+    QTemporaryDir settingsDir;
+    if (!settingsDir.isValid())
+        return 2;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QApplication application(argc, argv);
-    // A benchmark must not read or write the user's editor settings.
-    QApplication::setOrganizationName(QStringLiteral("QuillmarkBench"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,6 +4,7 @@
 #include "files/TextField.h"
 #include "model/CRC32.h"
 #include "model/LangProjectDB.h"
+#include "model/ParagraphText.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -190,7 +191,6 @@ TQMWriteResult TQMLangProjectExporter::ProjectDBtoCSV(const QString& FileName, c
 }
 
 bool TQMLangProjectExporter::ProjectDBtoCSV(QIODevice& Device, const TQMLangProjectDB& ProjectDB, QString& Error) {
-    static const QString kPara = QStringLiteral(" #PARA ");
     QByteArray out("\xFF\xFE", 2);
     QString line;
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
@@ -198,9 +198,9 @@ bool TQMLangProjectExporter::ProjectDBtoCSV(QIODevice& Device, const TQMLangProj
             line.clear();
             line += QString::number(CsvKey(item->OValueCRC, item->OwnerCRC));
             line += u';';
-            line += QString(item->OValue).replace(u'\r', kPara);
+            line += ParagraphsToMarkers(item->OValue);
             line += u';';
-            line += QString(item->TValue).replace(u'\r', kPara);
+            line += ParagraphsToMarkers(item->TValue);
             line += u';';
             line += item->Comment;
             line += u"\r\n";

@@ -71,6 +71,26 @@ void TQMLangProjectDB::Assign(const TQMLangProjectDB& Source) {
     LangType = Source.LangType;
 }
 
+void TQMLangProjectDB::Swap(TQMLangProjectDB& Other) noexcept {
+    using std::swap;
+    swap(FGroups, Other.FGroups);
+    swap(FGroupStore, Other.FGroupStore);
+    swap(FItemStore, Other.FItemStore);
+    swap(FValueCount, Other.FValueCount);
+    FGroupIndex.swap(Other.FGroupIndex);
+    swap(FLastGroup, Other.FLastGroup);
+    swap(FIndexDirty, Other.FIndexDirty);
+    swap(FFirstByValueCRC, Other.FFirstByValueCRC);
+    swap(FFirstByHashes, Other.FFirstByHashes);
+    swap(FGroupStart, Other.FGroupStart);
+    LangAuthor.swap(Other.LangAuthor);
+    LangName.swap(Other.LangName);
+    LangComment.swap(Other.LangComment);
+    swap(LangCode, Other.LangCode);
+    swap(LangVersion, Other.LangVersion);
+    swap(LangType, Other.LangType);
+}
+
 pQMLangItem TQMLangProjectDB::AddValue(const QString& Group, const QString& Value) {
     return AddValue(Group, Value, TQMLangFlags(), QString());
 }

@@ -62,7 +62,9 @@ struct TQMLangGroup {
 using pQMLangGroup = TQMLangGroup*;
 
 // The in-memory language project. Group and item records live at fixed addresses until ClearDB
-// or destruction, so the editor can keep pQMLangItem pointers across any number of AddValue calls.
+// or destruction, so a caller can keep pQMLangItem pointers across any number of AddValue calls.
+// Swap moves the records, addresses unchanged, to the other database along with the rest of the
+// contents: a pointer kept across a Swap points into the other database's contents.
 class TQMLangProjectDB {
 public:
     TQMLangProjectDB() = default;
@@ -76,6 +78,9 @@ public:
     // shares with atomic counts and copies before a change: a worker thread may read the copy (an
     // autosave snapshot) while this thread goes on changing the source.
     void Assign(const TQMLangProjectDB& Source);
+    // Exchanges the whole contents (groups, items, the six properties and the lookup indexes) of
+    // the two databases in constant time, without copying a record.
+    void Swap(TQMLangProjectDB& Other) noexcept;
 
     pQMLangItem AddValue(const QString& Group, const QString& Value);
     pQMLangItem AddValue(const QString& Group, const QString& Value, TQMLangFlags Flags, const QString& Comment);

@@ -37,6 +37,11 @@ for label, bench, target in checks:
         if b:
             print(f"{label:24} at {n:>6}: {b['ratio']:5.2f}x (target <= {target}x)"
                   f"  [{b['op_ns_per_item']:.0f} vs {b['base_ns_per_item']:.0f} ns per item]")
+for n in (1000, 200000):
+    b = ratios.get(f"BM_PairOpenVsLoad/{n}/min_time:2.000")
+    if b:
+        print(f"{'editor open / load':24} at {n:>6}: {b['ratio']:5.2f}x (target <= 1.2x at 200000)"
+              f"  [{b['op_ns_per_item']:.0f} vs {b['base_ns_per_item']:.0f} ns per item]")
 for label, a, b in (("save / QSaveFile write", "BM_Save", "BM_PlainSafeWrite"),):
     for n in (1000, 10000, 100000):
         ka, kb = f"{a}/{n}", f"{b}/{n}"

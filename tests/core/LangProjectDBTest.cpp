@@ -258,6 +258,55 @@ TEST(LangProjectDB, AssignToItselfKeepsTheProject) {
     EXPECT_TRUE(SameContent(db, before));
 }
 
+// The editor swaps a freshly read project into its own database: every lookup must then answer
+// for the contents each database holds now, whether its indexes were built before or not.
+TEST(LangProjectDB, SwapExchangesContentsRecordsAndIndexes) {
+    TQMLangProjectDB a;
+    FillEveryFieldProject(a);
+    TQMLangProjectDB b;
+    FillWindowProject(b);
+    b.LangName = QStringLiteral("Window");
+    TQMLangProjectDB aBefore;
+    aBefore.Assign(a);
+    TQMLangProjectDB bBefore;
+    bBefore.Assign(b);
+    b.ValueIndex(b.GetValue(0, 0)->OValueCRC); // b's indexes built, a's not yet
+    const pQMLangItem record = a.GetValue(0, 0);
+
+    a.Swap(b);
+    EXPECT_TRUE(SameContent(a, bBefore));
+    EXPECT_TRUE(SameContent(b, aBefore));
+    EXPECT_EQ(b.GetValue(0, 0), record) << "records move with their contents, at the same address";
+
+    for (const TQMLangProjectDB* db : {&a, &b}) {
+        qint32 global = 0;
+        for (int g = 0; g < db->GroupCount(); ++g) {
+            for (int v = 0; v < int(db->GetValue(quint32(g))->Items.size()); ++v, ++global) {
+                const pQMLangItem item = db->GetValue(quint32(g), quint32(v));
+                qint32 group = -1;
+                qint32 value = -1;
+                ASSERT_TRUE(db->FindValue(global, group, value));
+                EXPECT_EQ(group, g);
+                EXPECT_EQ(value, v);
+                EXPECT_EQ(db->GlobalIndexOf(g, v), global);
+                EXPECT_LE(db->ValueIndex(item->OValueCRC), global);
+                const pQMLangItem first = db->FindValue(item->OValueCRC, item->OwnerCRC);
+                ASSERT_NE(first, nullptr);
+                EXPECT_EQ(first->OwnerCRC, item->OwnerCRC);
+            }
+        }
+    }
+
+    // A group name in other letters still names the group the database holds now.
+    const int groups = a.GroupCount();
+    a.AddValue(QStringLiteral("mEnU"), QStringLiteral("Close"));
+    EXPECT_EQ(a.GroupCount(), groups);
+    EXPECT_EQ(a.ValueCount(), bBefore.ValueCount() + 1);
+
+    a.Swap(a);
+    EXPECT_EQ(a.ValueCount(), bBefore.ValueCount() + 1) << "swapping with itself keeps the project";
+}
+
 TEST(UpperCaseCodeUnits, KeepsTheLengthOfEveryText) {
     const QString text = QString::fromUtf8("straße ﬁ ǆ a\U0001F600");
     const QString upper = UpperCaseCodeUnits(text);

@@ -1,5 +1,7 @@
 // The project tree: texts, fonts, images and backgrounds answered from the database, the
 // rebuilding of the tree and Toggle View.
+#include "ui/main/DBView.h"
+
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformImages.h"
 

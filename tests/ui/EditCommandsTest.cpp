@@ -3,6 +3,7 @@
 #include "ui/dialogs/PreferencesFormUnit.h"
 #include "ui/dialogs/QMFindDialog.h"
 #include "ui/dialogs/WelcomeFormUnit.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // The translation editor panel: conversions, loading the focused string, typing, the buttons,
 // navigation and the layout of the two editors.
 #include "ui/controls/QMCustomizeBevel.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/WaitCursor.h"
 

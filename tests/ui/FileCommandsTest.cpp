@@ -33,14 +33,6 @@ const QString kMergeQuestion = QStringLiteral("Do you want to merge this Quillma
 // A translation one code unit longer than a text field holds: no file can take it.
 const QString kTooLong(512, QLatin1Char('x'));
 
-QByteArray ProjectBytes(const TQMLangProjectDB& DB) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    EXPECT_TRUE(TQMLangProjectWriter().SaveProjectDB(buffer, DB, error)) << error.toStdString();
-    return buffer.data();
-}
-
 // Everything a project holds, also what no file could take.
 QString Dump(const TQMLangProjectDB& DB) {
     QStringList lines{DB.LangAuthor,
@@ -63,19 +55,6 @@ QString Dump(const TQMLangProjectDB& DB) {
                          .join(QLatin1Char('|'));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-QByteArray FileBytes(const QString& Path) {
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void WriteBytes(const QString& Path, const QByteArray& Bytes) {
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(Bytes), Bytes.size());
 }
 
 // A second project with as many groups as the sample project but other strings in them.
@@ -101,7 +80,7 @@ protected:
 
     QString WriteProjectFile(const QString& Name, const TQMLangProjectDB& DB) {
         const QString path = Path(Name);
-        WriteBytes(path, ProjectBytes(DB));
+        WriteFile(path, ProjectBytes(DB));
         return path;
     }
 
@@ -114,7 +93,7 @@ protected:
     // The sample project opened from german.qlp, as a translator would have it.
     QString OpenSample() {
         TQMLangProjectDB db;
-        FillSampleProject(db);
+        FillWindowProject(db);
         db.LangCode = 1031;
         db.LangVersion = {4, 0, 1, 2};
         db.LangAuthor = QStringLiteral("Translator");
@@ -268,9 +247,9 @@ TEST_F(FileCommandsTest, OpenOfAnUnreadableFileKeepsTheProject) {
     OpenSample();
     Edit();
     const QString cut = Path(QStringLiteral("cut.qlp"));
-    WriteBytes(cut, FileBytes(Path(QStringLiteral("german.qlp"))).left(100)); // inside the properties
-    WriteBytes(Path(QStringLiteral("wrong.qlp")), QByteArray("QLX\x01 this is no project", 24));
-    WriteBytes(Path(QStringLiteral("empty file.qlp")), QByteArray());
+    WriteFile(cut, FileBytes(Path(QStringLiteral("german.qlp"))).left(100)); // inside the properties
+    WriteFile(Path(QStringLiteral("wrong.qlp")), QByteArray("QLX\x01 this is no project", 24));
+    WriteFile(Path(QStringLiteral("empty file.qlp")), QByteArray());
     QDir(FDir.path()).mkdir(QStringLiteral("folder.qlp"));
 
     const struct {
@@ -291,7 +270,7 @@ TEST_F(FileCommandsTest, DamagedFileOpensWhatWasReadWithoutTakingItsName) {
     OpenSample();
     const QString damaged = Path(QStringLiteral("damaged.qlp"));
     const QByteArray bytes = FileBytes(Path(QStringLiteral("german.qlp"))).chopped(10);
-    WriteBytes(damaged, bytes);
+    WriteFile(damaged, bytes);
     TQMLangProjectDB expected;
     const TQMLoadResult read = TQMLangProjectReader().LoadProjectDB(damaged, expected);
     ASSERT_TRUE(read.IsDamaged());
@@ -389,7 +368,7 @@ TEST_F(FileCommandsTest, SaveWritesTheProjectToItsFileWithoutADialog) {
     EXPECT_EQ(FForm->windowTitle(), kCaption + QStringLiteral(" [german.qlp]"));
 
     // Without "Modified" shown Save still writes.
-    WriteBytes(path, QByteArray("overwritten"));
+    WriteFile(path, QByteArray("overwritten"));
     FForm->MenuSave->trigger();
     EXPECT_TRUE(FileBytes(path) == ProjectBytes(FForm->DB()));
 }
@@ -448,7 +427,7 @@ TEST_F(FileCommandsTest, SaveAsWritesUnderTheNewName) {
 TEST_F(FileCommandsTest, FailedSaveKeepsTheProjectModifiedAndTheFileAsItWas) {
     const QString path = OpenSample();
     const QString existing = Path(QStringLiteral("existing.qlp"));
-    WriteBytes(existing, QByteArray("previous contents"));
+    WriteFile(existing, QByteArray("previous contents"));
 
     const struct {
         const char* Name;
@@ -525,7 +504,7 @@ TEST_F(FileCommandsTest, ExportsWriteTheCoresBytesAndChangeNothingInTheWindow) {
 TEST_F(FileCommandsTest, FailedExportSaysWhyAndKeepsTheExistingFile) {
     OpenSample();
     const QString lng = Path(QStringLiteral("old.lng"));
-    WriteBytes(lng, QByteArray("old language file"));
+    WriteFile(lng, QByteArray("old language file"));
     QDir(FDir.path()).mkdir(QStringLiteral("folder.csv"));
 
     const struct {
@@ -638,7 +617,7 @@ TEST_F(FileCommandsTest, OpenOffersTheFileBesideTheOpenProjectNotOneOfTheSameNam
     WriteProjectFile(QStringLiteral("german.qlp"), older);
     ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("projects")));
     TQMLangProjectDB current;
-    FillSampleProject(current);
+    FillWindowProject(current);
     const QString path = WriteProjectFile(QStringLiteral("projects/german.qlp"), current);
 
     OpenFile(path);
@@ -657,7 +636,7 @@ TEST_F(FileCommandsTest, OpenOffersTheFileBesideTheOpenProjectNotOneOfTheSameNam
 TEST_F(FileCommandsTest, EveryFileDialogOpensBesideTheOpenProject) {
     ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("projects")));
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillWindowProject(db);
     const QString path = WriteProjectFile(QStringLiteral("projects/german.qlp"), db);
     const QString elsewhere = Path(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
@@ -694,7 +673,7 @@ TEST_F(FileCommandsTest, WithoutAProjectTheDialogsOpenInTheLastUsedFolderKeptAcr
     // A file confirmed in a dialog makes its folder the last used one, also for the next run.
     const QString folder = Path(QStringLiteral("work"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    WriteBytes(folder + QStringLiteral("/empty.qlp"), QByteArray("not a project"));
+    WriteFile(folder + QStringLiteral("/empty.qlp"), QByteArray("not a project"));
     FPrompts.ExpectFile(true, folder + QStringLiteral("/empty.qlp"));
     FPrompts.ExpectError();
     FForm->MenuOpen->trigger();
@@ -762,8 +741,8 @@ TEST_F(FileCommandsTest, MergeBuildsOnTheMasterKeepsTheNameAndMarksModified) {
 TEST_F(FileCommandsTest, MergeWithABadMasterKeepsTheProject) {
     OpenSample();
     const QByteArray sample = FileBytes(Path(QStringLiteral("german.qlp")));
-    WriteBytes(Path(QStringLiteral("cut.qlp")), sample.chopped(10));
-    WriteBytes(Path(QStringLiteral("wrong.qlp")), QByteArray("not a project at all"));
+    WriteFile(Path(QStringLiteral("cut.qlp")), sample.chopped(10));
+    WriteFile(Path(QStringLiteral("wrong.qlp")), QByteArray("not a project at all"));
     WriteProjectFile(QStringLiteral("empty.qlp"), TQMLangProjectDB());
 
     const struct {

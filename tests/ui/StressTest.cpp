@@ -5,6 +5,7 @@
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/dialogs/QMFindDialog.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 
 #include <QApplication>
@@ -183,21 +184,6 @@ void ClearEditorSettings() {
     settings.sync();
 }
 
-void FillSampleProject(TQMLangProjectDB& DB) {
-    DB.ClearDB();
-    pQMLangItem open = DB.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"));
-    open->TValue = QStringLiteral("Öffnen");
-    open->IsTranslated = true;
-    DB.AddValue(QStringLiteral("Menu"), QStringLiteral("Save\rall"), kOwnerPreset, lfDontTranslate,
-                QStringLiteral("short"));
-    DB.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"), QStringLiteral("MenuOpen"), lfProVersion, QString());
-    DB.AddValue(QString(), QStringLiteral("Misc text"), 1u, lfNewValue, QString());
-    DB.AddValue(QString(), QStringLiteral("All three"), kOwnerText, lfDontTranslate | lfProVersion | lfNewValue,
-                QString());
-    DB.AddValue(QStringLiteral("Tools"), QStringLiteral("Brush"));
-    DB.AddValue(QStringLiteral("Tools"), QStringLiteral("Pen"));
-}
-
 void TQMMainformTest::SetUp() {
     ASSERT_TRUE(FDir.isValid());
     ClearEditorSettings();
@@ -220,7 +206,7 @@ void TQMMainformTest::LoadProject(const TQMLangProjectDB& DB) {
 
 void TQMMainformTest::LoadSampleProject() {
     TQMLangProjectDB db;
-    FillSampleProject(db);
+    FillWindowProject(db);
     LoadProject(db);
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 #include "tests/ui/FakePrompts.h"
 
 // Runs Open, which shows a modal dialog and waits for it. Once the dialog is up, Inspect sees it;
@@ -23,15 +25,6 @@ QChar Accelerator(const QString& Text);
 // Removes every stored setting of the editor.
 void ClearEditorSettings();
 
-// Fills a database with the small project the window tests share:
-//   group "Menu":  0 "Open"          text, translated as "Öffnen", complete
-//                  1 "Save<CR>all"   preset, lfDontTranslate, comment "short"
-//                  2 "Open"          control, lfProVersion (same native text as item 0)
-//   group "":      3 "Misc text"     owner hash 1, lfNewValue
-//                  4 "All three"     all three flags
-//   group "Tools": 5 "Brush", 6 "Pen"
-void FillSampleProject(TQMLangProjectDB& DB);
-
 // A main window with scripted prompts, fresh settings and a temporary folder for files.
 class TQMMainformTest : public ::testing::Test {
 protected:
@@ -41,6 +34,7 @@ protected:
     // Writes DB as a project file and opens it the way the Open command does: the reader fills
     // the window's database, then the tree is emptied and rebuilt.
     void LoadProject(const TQMLangProjectDB& DB);
+    // LoadProject of the window project (FillWindowProject, tests/support/Projects.h).
     void LoadSampleProject();
 
     // Focuses the node of item Item of group Group (or the group itself with Item -1).

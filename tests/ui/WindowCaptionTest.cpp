@@ -3,6 +3,7 @@
 #include "files/SaveLangProjectDB.h"
 #include "ui/dialogs/QMFindDialog.h"
 #include "ui/main/ApplicationSetup.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/Prompts.h"
 
@@ -35,7 +36,7 @@ protected:
         // A window with the real dialogs and message boxes, holding a project from sample.qlp.
         FReal = std::make_unique<TMainform>();
         TQMLangProjectDB db;
-        FillSampleProject(db);
+        FillWindowProject(db);
         FPath = FDir.filePath(QStringLiteral("sample.qlp"));
         ASSERT_TRUE(TQMLangProjectWriter().SaveProjectDB(FPath, db).Ok);
         ASSERT_TRUE(TQMLangProjectReader().LoadProjectDB(FPath, FReal->DB()));

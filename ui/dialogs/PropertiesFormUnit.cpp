@@ -101,11 +101,11 @@ TPropertiesForm::TPropertiesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiter
     CustomPanel->setGeometry(6, 130, 384, 15);
 
     Label3 = CreateDialogLabel(QStringLiteral("Author:"), 8, 156, this);
-    LangAuthorEdit = PlaceEdit(new QLineEdit(this), 153, kMaxTextLength);
+    LangAuthorEdit = PlaceEdit(new QLineEdit(this), 153, kMaxPropertyEditLength);
     Label4 = CreateDialogLabel(QStringLiteral("Language Name:"), 8, 184, this);
-    LangNameEdit = PlaceEdit(new QLineEdit(this), 181, kMaxTextLength);
+    LangNameEdit = PlaceEdit(new QLineEdit(this), 181, kMaxPropertyEditLength);
     Label5 = CreateDialogLabel(QStringLiteral("Comment:"), 8, 212, this);
-    LangCommentEdit = PlaceEdit(new QLineEdit(this), 209, kMaxTextLength);
+    LangCommentEdit = PlaceEdit(new QLineEdit(this), 209, kMaxPropertyEditLength);
 
     OKBtn = CreateDialogButton(QStringLiteral("&Ok"), 410, 8, this);
     CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), 410, 34, this);
@@ -136,9 +136,9 @@ void TPropertiesForm::ShowDBProperties() {
     LangIDComboBox->setCurrentIndex(LangIDToIndex(DB->LangCode));
     LangTypeComboBox->setCurrentIndex(LangTypeToIndex(DB->LangType));
     SetLimitedText(LangVersionEdit, VersionToText(DB->LangVersion), kMaxVersionLength);
-    SetLimitedText(LangAuthorEdit, DB->LangAuthor, kMaxTextLength);
-    SetLimitedText(LangNameEdit, DB->LangName, kMaxTextLength);
-    SetLimitedText(LangCommentEdit, DB->LangComment, kMaxTextLength);
+    SetLimitedText(LangAuthorEdit, DB->LangAuthor, kMaxPropertyEditLength);
+    SetLimitedText(LangNameEdit, DB->LangName, kMaxPropertyEditLength);
+    SetLimitedText(LangCommentEdit, DB->LangComment, kMaxPropertyEditLength);
 }
 
 void TPropertiesForm::UpdateDBProperties() {

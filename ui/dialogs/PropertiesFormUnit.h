@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/LangProjectDB.h"
-#include "ui/dialogs/QMDialogStyle.h"
+#include "ui/dialogs/QMDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -15,8 +15,9 @@ class TQMCustomizePanel;
 class TPropertiesForm : public TQMDialog {
     Q_OBJECT
 public:
-    // Author, name and comment are kept within the 511 code units of a text field.
-    static constexpr int kMaxTextLength = 500;
+    // The longest author, language name and comment the edits take: within the 511 code units of
+    // a text field (kMaxTextLength, files/TextField.h).
+    static constexpr int kMaxPropertyEditLength = 500;
     static constexpr int kMaxVersionLength = 20;
 
     explicit TPropertiesForm(QWidget* Owner = nullptr);

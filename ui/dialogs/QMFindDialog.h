@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/QMDialogStyle.h"
+#include "ui/dialogs/QMDialog.h"
 
 class QLabel;
 class QLineEdit;

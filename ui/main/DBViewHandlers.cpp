@@ -1,7 +1,9 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
-#include "ui/main/KeywordHighlighter.h"
+#include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/UpdateGuard.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,7 +14,7 @@ void TMainform::UpdateDBView() {
     if (FDB->ValueCount() >= 1) {
         EnableEditor(true);
         FDBValid = true;
-        DBViewModel->SetRootNodeCount(FDB->GroupCount());
+        DBViewModel->ShowProject();
         FocusNode(DBViewModel->GroupNode(0));
         DBView->setFocus();
         StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
@@ -74,33 +76,27 @@ void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
 }
 
 void TMainform::LoadFocusedNode(const QModelIndex& Node) {
-    ++FUpdateCount;
-    try {
-        const pQMLangItem item = GetNodeItem(Node);
-        if (item) {
-            DefaultEdit->setEnabled(true);
-            TranslationEdit->setEnabled(true);
-            IsTranslatedCheckbox->setEnabled(true);
-            DeleteTranslationButton->setEnabled(true);
-            SetEditorText(*DefaultEdit, DBTextToEditText(item->OValue));
-            SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
-            IsTranslatedCheckbox->setChecked(item->IsTranslated);
-            UpdateHistory(true);
-        } else {
-            DefaultEdit->clear();
-            TranslationEdit->clear();
-            IsTranslatedCheckbox->setChecked(false);
-            DefaultEdit->setEnabled(false);
-            TranslationEdit->setEnabled(false);
-            IsTranslatedCheckbox->setEnabled(false);
-            DeleteTranslationButton->setEnabled(false);
-            UpdateHistory(false);
-        }
-    } catch (...) {
-        --FUpdateCount;
-        throw;
+    const TQMUpdateGuard updating(FUpdateCount);
+    const pQMLangItem item = GetNodeItem(Node);
+    if (item) {
+        DefaultEdit->setEnabled(true);
+        TranslationEdit->setEnabled(true);
+        IsTranslatedCheckbox->setEnabled(true);
+        DeleteTranslationButton->setEnabled(true);
+        SetEditorText(*DefaultEdit, DBTextToEditText(item->OValue));
+        SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
+        IsTranslatedCheckbox->setChecked(item->IsTranslated);
+        UpdateHistory(true);
+    } else {
+        DefaultEdit->clear();
+        TranslationEdit->clear();
+        IsTranslatedCheckbox->setChecked(false);
+        DefaultEdit->setEnabled(false);
+        TranslationEdit->setEnabled(false);
+        IsTranslatedCheckbox->setEnabled(false);
+        DeleteTranslationButton->setEnabled(false);
+        UpdateHistory(false);
     }
-    --FUpdateCount;
 }
 
 QModelIndex TMainform::NextNode(const QModelIndex& Node) const {
@@ -148,10 +144,6 @@ void TMainform::FocusEditorOfNode() {
         TranslationEdit->setFocus(Qt::OtherFocusReason);
     else
         DBView->setFocus(Qt::OtherFocusReason);
-}
-
-void TMainform::RepaintFocusedNode() {
-    DBViewModel->NodeChanged(FocusedNode());
 }
 
 void TMainform::DBViewToolButtonClick() {

@@ -1,12 +1,10 @@
 #include "ui/main/DBViewModel.h"
 
 #include "model/LangProjectDB.h"
+#include "model/ParagraphText.h"
 #include "ui/controls/QMGradient.h"
-#include "ui/main/MainformUnit.h"
 
-#include <QHeaderView>
-#include <QPaintEvent>
-#include <QPainter>
+#include <QFont>
 
 namespace {
 
@@ -58,27 +56,28 @@ QString TypeText(quint32 OwnerCRC) {
 
 } // namespace
 
-TQMDBViewModel::TQMDBViewModel(const TQMLangProjectDB& DB, const bool& DBValid, const bool& HighlightStrings,
-                               QObject* Parent)
-    : QAbstractItemModel(Parent), FDB(DB), FDBValid(DBValid), FHighlightStrings(HighlightStrings) {}
+TQMDBViewModel::TQMDBViewModel(const TQMLangProjectDB& DB, QObject* Parent) : QAbstractItemModel(Parent), FDB(DB) {}
 
 void TQMDBViewModel::SetImages(const QIcon& Complete, const QIcon& NotComplete) {
     FImages[0] = Complete;
     FImages[1] = NotComplete;
 }
 
-void TQMDBViewModel::SetRootNodeCount(int Count) {
-    if (Count == FRootCount)
+void TQMDBViewModel::ShowProject() {
+    const int count = FDB.GroupCount();
+    if (FShowsProject && count == FRootCount)
         return;
     // Rows of another shape would map to other groups than the ones the view still shows
     // expanded, so a new count means a new tree.
     beginResetModel();
-    FRootCount = std::max(Count, 0);
+    FShowsProject = true;
+    FRootCount = count;
     endResetModel();
 }
 
 void TQMDBViewModel::Clear() {
     beginResetModel();
+    FShowsProject = false;
     FRootCount = 0;
     endResetModel();
 }
@@ -86,7 +85,7 @@ void TQMDBViewModel::Clear() {
 void TQMDBViewModel::NodeChanged(const QModelIndex& Index) {
     if (!Index.isValid())
         return;
-    emit dataChanged(Index.siblingAtColumn(0), Index.siblingAtColumn(kColumnCount - 1));
+    emit dataChanged(Index.siblingAtColumn(ColumnName), Index.siblingAtColumn(kColumnCount - 1));
 }
 
 QModelIndex TQMDBViewModel::GroupNode(int Group, int Column) const {
@@ -128,7 +127,7 @@ QModelIndex TQMDBViewModel::parent(const QModelIndex& Child) const {
 int TQMDBViewModel::rowCount(const QModelIndex& Parent) const {
     if (!Parent.isValid())
         return FRootCount;
-    if (!IsGroupNode(Parent) || Parent.column() != 0 || !FDBValid || Parent.row() >= FDB.GroupCount())
+    if (!IsGroupNode(Parent) || Parent.column() != 0 || !FShowsProject || Parent.row() >= FDB.GroupCount())
         return 0;
     return int(FDB.GetValue(quint32(Parent.row()))->Items.size());
 }
@@ -145,8 +144,8 @@ QVariant TQMDBViewModel::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.model() != this)
         return {};
     if (Role == Qt::BackgroundRole)
-        return Index.column() == 0 ? QVariant(ColorFromBGR(kFirstColumnColor)) : QVariant();
-    if (!FDBValid)
+        return Index.column() == ColumnName ? QVariant(ColorFromBGR(kFirstColumnColor)) : QVariant();
+    if (!FShowsProject)
         return Role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (IsGroupNode(Index))
         return Index.row() < FDB.GroupCount() ? GroupData(Index.row(), Index.column(), Role) : QVariant();
@@ -157,7 +156,7 @@ QVariant TQMDBViewModel::data(const QModelIndex& Index, int Role) const {
 QVariant TQMDBViewModel::GroupData(int Group, int Column, int Role) const {
     switch (Role) {
     case Qt::DisplayRole:
-        if (Column == 0) {
+        if (Column == ColumnName) {
             const QString& name = FDB.GetValue(quint32(Group))->GroupName;
             return name.isEmpty() ? QStringLiteral("Misc") : name;
         }
@@ -174,15 +173,15 @@ QVariant TQMDBViewModel::ItemData(const TQMLangItem& Item, int Column, int Role)
     switch (Role) {
     case Qt::DisplayRole:
         switch (Column) {
-        case 0:
+        case ColumnName:
             return QStringLiteral("String-") + QString::number(FDB.ValueIndex(Item.OValueCRC) + 1);
-        case 1:
+        case ColumnType:
             return TypeText(Item.OwnerCRC);
-        case 2:
-            return TMainform::DBTextToEditText(Item.OValue);
-        case 3:
-            return TMainform::DBTextToEditText(Item.TValue);
-        case 4:
+        case ColumnNativeText:
+            return ParagraphsToMarkers(Item.OValue);
+        case ColumnTranslation:
+            return ParagraphsToMarkers(Item.TValue);
+        case ColumnComment:
             return Item.Comment;
         default:
             return {};
@@ -190,23 +189,23 @@ QVariant TQMDBViewModel::ItemData(const TQMLangItem& Item, int Column, int Role)
     case Qt::ToolTipRole:
         // The columns too narrow for long texts; the texts as stored, breaks and all.
         switch (Column) {
-        case 2:
+        case ColumnNativeText:
             return ToolTipText(Item.OValue);
-        case 3:
+        case ColumnTranslation:
             return ToolTipText(Item.TValue);
-        case 4:
+        case ColumnComment:
             return ToolTipText(Item.Comment);
         default:
             return {};
         }
     case Qt::FontRole:
-        if (Column == 1)
+        if (Column == ColumnType)
             return StyleOnly(true, false);
-        if (Column == 4 && !Item.Comment.isEmpty())
+        if (Column == ColumnComment && !Item.Comment.isEmpty())
             return StyleOnly(false, true);
         return {};
     case Qt::DecorationRole:
-        if (Column == 0)
+        if (Column == ColumnName)
             return FImages[Item.IsTranslated ? 0 : 1];
         return {};
     case GradientRole: {
@@ -243,145 +242,4 @@ Qt::ItemFlags TQMDBViewModel::flags(const QModelIndex& Index) const {
     if (IsItemNode(Index))
         result |= Qt::ItemNeverHasChildren;
     return result;
-}
-
-QSize TQMDBViewDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
-    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
-    size.setHeight(TQMDBView::kRowHeight);
-    return size;
-}
-
-void TQMDBViewDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const {
-    QStyledItemDelegate::initStyleOption(Option, Index);
-    Option->backgroundBrush = Qt::NoBrush;
-}
-
-void PaintDBViewCellBackground(QPainter& Painter, const QRect& Rect, const QVariant& Background,
-                               const QVariant& Gradients) {
-    if (Background.isValid())
-        Painter.fillRect(Rect, Background.value<QColor>());
-    const QVariantList colours = Gradients.toList();
-    for (qsizetype i = 0; i + 1 < colours.size(); i += 2)
-        DrawVerticalGradient(Painter, Rect, colours[i].toUInt(), colours[i + 1].toUInt());
-}
-
-TQMDBView::TQMDBView(QWidget* Parent) : QTreeView(Parent) {
-    setItemDelegate(new TQMDBViewDelegate(this));
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(false);
-    setExpandsOnDoubleClick(true);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setRootIsDecorated(true);
-    setIndentation(18);
-    setIconSize(QSize(16, 16));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
-    header()->setSectionResizeMode(QHeaderView::Interactive);
-    header()->setSortIndicatorShown(false);
-    header()->setHighlightSections(false);
-    // A column the user widens or narrows moves the room left for the last one.
-    connect(header(), &QHeaderView::sectionResized, this, [this](int Column) {
-        if (Column != header()->logicalIndex(header()->count() - 1))
-            FitLastColumn();
-    });
-}
-
-void TQMDBView::SetLastColumnMinimum(int Width) {
-    FLastColumnMinimum = Width;
-    FitLastColumn();
-}
-
-void TQMDBView::FitLastColumn() {
-    QHeaderView* head = header();
-    if (head->count() == 0 || FFitting)
-        return;
-    const int last = head->logicalIndex(head->count() - 1);
-    int others = 0;
-    for (int visual = 0; visual + 1 < head->count(); ++visual) {
-        const int column = head->logicalIndex(visual);
-        if (!head->isSectionHidden(column))
-            others += head->sectionSize(column);
-    }
-    const int width = std::max(FLastColumnMinimum, viewport()->width() - others);
-    if (head->sectionSize(last) == width)
-        return;
-    FFitting = true;
-    head->resizeSection(last, width);
-    FFitting = false;
-}
-
-bool TQMDBView::viewportEvent(QEvent* Event) {
-    const bool handled = QTreeView::viewportEvent(Event);
-    // The viewport changes size with the view and whenever the scroll area lays it out anew.
-    if (Event->type() == QEvent::Resize)
-        FitLastColumn();
-    return handled;
-}
-
-void TQMDBView::PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const {
-    PaintDBViewCellBackground(Painter, Rect, Cell.data(Qt::BackgroundRole), Cell.data(TQMDBViewModel::GradientRole));
-}
-
-void TQMDBView::drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
-    const QHeaderView* head = header();
-    const int top = Option.rect.top();
-    const int height = Option.rect.height();
-    int right = 0;
-    for (int visual = 0; visual < head->count(); ++visual) {
-        const int column = head->logicalIndex(visual);
-        if (head->isSectionHidden(column))
-            continue;
-        const QRect cell(columnViewportPosition(column), top, columnWidth(column), height);
-        PaintCellBackground(*Painter, cell, Index.siblingAtColumn(column));
-        right = std::max(right, cell.right() + 1);
-    }
-
-    QTreeView::drawRow(Painter, Option, Index);
-
-    Painter->save();
-    Painter->setPen(palette().color(QPalette::Midlight).darker(110));
-    for (int visual = 0; visual < head->count(); ++visual) {
-        const int column = head->logicalIndex(visual);
-        if (head->isSectionHidden(column))
-            continue;
-        const int x = columnViewportPosition(column) + columnWidth(column) - 1;
-        Painter->drawLine(x, top, x, top + height - 1);
-    }
-    Painter->drawLine(0, top + height - 1, right - 1, top + height - 1);
-    Painter->restore();
-}
-
-void TQMDBView::paintEvent(QPaintEvent* Event) {
-    QTreeView::paintEvent(Event);
-    // The column lines go on below the last row down to the bottom of the tree.
-    const QAbstractItemModel* source = model();
-    if (!source)
-        return;
-    int bottom = 0;
-    const int groups = source->rowCount();
-    if (groups > 0) {
-        QModelIndex last = source->index(groups - 1, 0);
-        while (isExpanded(last) && source->rowCount(last) > 0)
-            last = source->index(source->rowCount(last) - 1, 0, last);
-        bottom = visualRect(last).bottom() + 1;
-    }
-    const int viewportBottom = viewport()->height();
-    if (bottom >= viewportBottom)
-        return;
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Midlight).darker(110));
-    const QHeaderView* head = header();
-    for (int visual = 0; visual < head->count(); ++visual) {
-        const int column = head->logicalIndex(visual);
-        if (head->isSectionHidden(column))
-            continue;
-        const int x = columnViewportPosition(column) + columnWidth(column) - 1;
-        painter.drawLine(x, std::max(bottom, 0), x, viewportBottom - 1);
-    }
 }

@@ -2,8 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
-#include <QStyledItemDelegate>
-#include <QTreeView>
 
 class TQMLangProjectDB;
 struct TQMLangItem;
@@ -11,30 +9,52 @@ struct TQMLangItem;
 // The project tree's model. It stores nothing of the project: a top-level row is group `row`
 // of the database (internal id 0), a child row is item `row` of group `internal id - 1`, and
 // every text, font, image and background is read from the database when the view asks.
+//
+// It knows only the database and what it is told: whether it shows the project at all
+// (ShowProject, Clear) and whether strings get their highlight colours (SetHighlightStrings).
 class TQMDBViewModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    // The gradients painted behind a cell, as a list of top and bottom colours (0x00BBGGRR)
-    // in painting order: each later pair covers the earlier ones.
-    static constexpr int GradientRole = Qt::UserRole + 1;
+    enum TQMColumn : int {
+        ColumnName,        // "String-<number>" or the group's name
+        ColumnType,        // Text, Preset or Control
+        ColumnNativeText,  // paragraph breaks shown as markers
+        ColumnTranslation, // paragraph breaks shown as markers
+        ColumnComment,
+        kColumnCount
+    };
 
-    static constexpr int kColumnCount = 5;
+    enum TQMRole : int {
+        // The gradients painted behind a cell, as a list of top and bottom colours (0x00BBGGRR)
+        // in painting order: each later pair covers the earlier ones.
+        GradientRole = Qt::UserRole + 1,
+    };
+
     static constexpr quint32 kGroupTopColor = 13158600;    // 0xC8C8C8
     static constexpr quint32 kGroupBottomColor = 11842740; // 0xB4B4B4
     static constexpr quint32 kFirstColumnColor = 15921906; // 0xF2F2F2
 
-    TQMDBViewModel(const TQMLangProjectDB& DB, const bool& DBValid, const bool& HighlightStrings,
-                   QObject* Parent = nullptr);
+    // DB must outlive the model. The model starts empty, showing nothing.
+    explicit TQMDBViewModel(const TQMLangProjectDB& DB, QObject* Parent = nullptr);
 
     // Index 0: string complete, 1: not complete.
     void SetImages(const QIcon& Complete, const QIcon& NotComplete);
+    // Whether string rows answer the gradients of their flags. The view is not told: its owner
+    // repaints it when it wants the change seen.
+    void SetHighlightStrings(bool Highlight) { FHighlightStrings = Highlight; }
+    bool HighlightStrings() const { return FHighlightStrings; }
 
-    // The number of group rows. Setting the count it already has keeps every row, its expansion
-    // and the current row; any other count starts the tree afresh.
-    int RootNodeCount() const { return FRootCount; }
-    void SetRootNodeCount(int Count);
-    // Removes every row.
+    // Shows the database's groups as the root rows and answers every cell from the database from
+    // here on. When the database has as many groups as the model shows already, every row, its
+    // expansion and the current row stay; any other number starts the tree afresh.
+    void ShowProject();
+    // Shows nothing: no rows, and every cell still asked for answers empty. Call it before the
+    // database's contents are replaced or cleared, then ShowProject once they are in place.
     void Clear();
+    // Whether the model shows the database (ShowProject was called after the last Clear).
+    bool ShowsProject() const { return FShowsProject; }
+    // The number of group rows.
+    int RootNodeCount() const { return FRootCount; }
     // Tells the view that a row's cells have new contents.
     void NodeChanged(const QModelIndex& Index);
 
@@ -60,49 +80,8 @@ private:
     QVariant ItemData(const TQMLangItem& Item, int Column, int Role) const;
 
     const TQMLangProjectDB& FDB;
-    const bool& FDBValid;
-    const bool& FHighlightStrings;
+    bool FShowsProject = false;
+    bool FHighlightStrings = true;
     int FRootCount = 0;
     QIcon FImages[2];
 };
-
-// Paints the cells without the model's background: the view has painted it already.
-class TQMDBViewDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override;
-};
-
-// The tree control. Each row's cells, indentation included, get their background first (the
-// column colour, then the gradients), then the usual selection, image and text, then the grid.
-class TQMDBView : public QTreeView {
-    Q_OBJECT
-public:
-    explicit TQMDBView(QWidget* Parent = nullptr);
-
-    static constexpr int kRowHeight = 18;
-
-    // The last column fills the room the others leave in the view, and keeps at least this width
-    // when there is less (the view then scrolls sideways).
-    void SetLastColumnMinimum(int Width);
-
-protected:
-    void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-    void paintEvent(QPaintEvent* Event) override;
-    bool viewportEvent(QEvent* Event) override;
-
-private:
-    void PaintCellBackground(QPainter& Painter, const QRect& Rect, const QModelIndex& Cell) const;
-    void FitLastColumn();
-
-    int FLastColumnMinimum = 0;
-    bool FFitting = false;
-};
-
-// Fills Rect as the tree fills a cell whose model index answers Background and Gradients.
-void PaintDBViewCellBackground(QPainter& Painter, const QRect& Rect, const QVariant& Background,
-                               const QVariant& Gradients);

@@ -4,6 +4,7 @@
 #include "ui/dialogs/QMFindDialog.h"
 #include "ui/dialogs/WelcomeFormUnit.h"
 #include "ui/main/ClipboardText.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/FindGoTo.h"
 #include "ui/main/KeywordHighlighter.h"
@@ -18,22 +19,6 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
-
-namespace {
-
-// Whether Item is still one of the project's items. A history entry refers to an item by its
-// address, and an entry may outlive the contents it was built from.
-bool HoldsItem(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Item) {
-    for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
-        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items) {
-            if (item == Item)
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 void TMainform::MenuEditClick() {
     for (QAction* action : {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuCut, MenuCopy, MenuPaste,
@@ -60,12 +45,13 @@ void TMainform::CopyToolButtonClick() {
 
 void TMainform::MenuCutClick() {
     RunCommand([this] {
-        const pQMLangItem item = FocusedItem();
+        const qint32 index = FocusedIndex();
+        const pQMLangItem item = ItemAt(index);
         if (!item)
             return;
         QGuiApplication::clipboard()->setText(item->TValue);
-        // The editor's change event stores the empty translation; the completion mark stays.
-        SetEditorText(*TranslationEdit, QString());
+        // The completion mark stays.
+        ReplaceTranslation(index, QString());
     });
 }
 
@@ -75,14 +61,14 @@ void TMainform::CutToolButtonClick() {
 
 void TMainform::MenuPasteClick() {
     RunCommand([this] {
-        if (!FocusedItem())
+        const qint32 index = FocusedIndex();
+        if (index < 0)
             return;
         const std::optional<QString> text = PastedText(QGuiApplication::clipboard()->mimeData());
         if (!text)
             return;
-        // Replaces the whole translation; the editor's change event converts the markers back and
-        // stores it.
-        SetEditorText(*TranslationEdit, DBTextToEditText(*text));
+        // Replaces the whole translation; the completion mark stays.
+        ReplaceTranslation(index, *text);
     });
 }
 
@@ -159,9 +145,12 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
-        // The boxes have written the flags already; Ok only shows the tree in the new colours.
-        // The editors pick up the keyword setting at their next change.
-        if (FPrompts->RunDialog(form) == QDialog::Accepted)
+        // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
+        // the tree in the new colours at once. The editors pick up the keyword setting at their
+        // next change.
+        const int result = FPrompts->RunDialog(form);
+        DBViewModel->SetHighlightStrings(FHighlightStrings);
+        if (result == QDialog::Accepted)
             DBView->viewport()->update();
     });
 }
@@ -191,10 +180,9 @@ void TMainform::UpdateHistory(bool Show) {
     try {
         const pQMLangItem current = Show ? FocusedItem() : nullptr;
         const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current);
-        // The entries refer to items by address. Out of reach behind the hidden button they would
-        // outlive the contents they were built from, so they go with every rebuild. The entry
-        // being chosen may be the one that rebuilds the list: it is deleted only once its own
-        // signal is over.
+        // The entries name strings by global index, which means other strings once the project is
+        // replaced, so they go with every rebuild. The entry being chosen may be the one that
+        // rebuilds the list: it is deleted only once its own signal is over.
         for (QAction* old : HistoryPopup->actions()) {
             HistoryPopup->removeAction(old);
             old->deleteLater();
@@ -205,7 +193,7 @@ void TMainform::UpdateHistory(bool Show) {
         }
         for (const TQMHistoryEntry& entry : entries) {
             QAction* action = HistoryPopup->addAction(HistoryMenuText(entry.Caption));
-            action->setData(QVariant::fromValue(static_cast<void*>(entry.Item)));
+            action->setData(QVariant::fromValue<qint32>(entry.Index));
             connect(action, &QAction::triggered, this, [this, action] { HistoryPopupMenuClick(action); });
         }
         HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
@@ -225,20 +213,22 @@ void TMainform::HistoryButtonClick() {
 
 void TMainform::HistoryPopupMenuClick(QAction* Sender) {
     RunCommand([this, Sender] {
-        if (!Sender)
+        // An entry names its string by global index; an action carrying anything else is none of
+        // the popup's entries.
+        if (!Sender || Sender->data().typeId() != QMetaType::Int)
             return;
-        const auto* chosen = static_cast<const TQMLangItem*>(Sender->data().value<void*>());
-        const pQMLangItem focused = FocusedItem();
+        const qint32 chosen = Sender->data().toInt();
+        const qint32 focused = FocusedIndex();
+        const pQMLangItem source = ItemAt(chosen);
         // The focused string is never offered to itself: an entry naming it is left over.
-        if (!chosen || !focused || chosen == focused || !HoldsItem(*FDB, chosen))
+        if (!source || focused < 0 || chosen == focused)
             return;
-        // The editor's change event stores the text in the focused string and marks the project;
-        // the completion mark and the flags stay as they are.
-        SetEditorText(*TranslationEdit, DBTextToEditText(chosen->TValue));
+        // The completion mark and the flags stay as they are.
+        ReplaceTranslation(focused, source->TValue);
         UpdateHistory(true);
     });
 }
 
-void TMainform::HighlightKeywords(QTextEdit& Edit) {
-    ::HighlightKeywords(Edit, FSyntaxHighlight);
+void TMainform::HighlightEditorKeywords(QTextEdit& Edit) {
+    HighlightKeywords(Edit, FSyntaxHighlight);
 }

@@ -1,10 +1,10 @@
-// The translation editor panel: paragraph-marker conversions, the editors' change events, the
-// panel's buttons and check box, and the painting of its title bars.
+// The translation editor panel: the editors' change events, the panel's buttons and check box,
+// and the painting of its title bars.
+#include "model/ParagraphText.h"
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/main/DBViewModel.h"
-#include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
@@ -16,39 +16,20 @@
 #include <QPainter>
 #include <QTextEdit>
 
-namespace {
-
-const QString kParaMarker = QStringLiteral(" #PARA ");
-
-} // namespace
-
 QString TMainform::DBTextToEditText(const QString& Text) {
-    QString result = Text;
-    result.replace(QChar(u'\r'), kParaMarker);
-    return result;
+    return ParagraphsToMarkers(Text);
 }
 
 QString TMainform::EditTextToDBText(const QString& Text) {
-    QString result = Text;
-    result.remove(QChar(u'\r'));
-    result.remove(QChar(u'\n'));
-    // Longest forms first, so that at most one space on each side goes with the marker.
-    result.replace(QStringLiteral(" #PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("#PARA "), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral(" #PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("#PARA"), QStringLiteral("\r"), Qt::CaseInsensitive);
-    return result;
+    return MarkersToParagraphs(Text);
 }
 
 void TMainform::TranslationEditChange() {
     if (FUpdateCount == 0) {
-        if (const pQMLangItem item = FocusedItem()) {
-            item->TValue = EditTextToDBText(TranslationEdit->toPlainText());
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        if (const qint32 index = FocusedIndex(); index >= 0)
+            StoreTranslation(index, EditTextToDBText(TranslationEdit->toPlainText()));
     }
-    HighlightKeywords(*TranslationEdit);
+    HighlightEditorKeywords(*TranslationEdit);
     UpdateTranslationRoom();
 }
 
@@ -64,19 +45,15 @@ void TMainform::UpdateTranslationRoom() {
 }
 
 void TMainform::DefaultEditChange() {
-    HighlightKeywords(*DefaultEdit);
+    HighlightEditorKeywords(*DefaultEdit);
 }
 
 void TMainform::IsTranslatedCheckboxClick() {
     RunCommand([this] {
         if (FUpdateCount != 0)
             return;
-        if (const pQMLangItem item = FocusedItem()) {
-            item->IsTranslated = IsTranslatedCheckbox->isChecked();
-            item->Flags.setFlag(lfNewValue, false);
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        if (const qint32 index = FocusedIndex(); index >= 0)
+            SetCompletion(index, IsTranslatedCheckbox->isChecked());
     });
 }
 
@@ -84,14 +61,14 @@ void TMainform::DeleteTranslationButtonClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        const pQMLangItem item = FocusedItem();
-        if (!item)
+        const qint32 index = FocusedIndex();
+        if (index < 0)
             return;
         if (FPrompts->Ask(this, QStringLiteral("Do you want to revert the translation to the default?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
-        // The editor's change event stores the text, repaints the node and marks the project.
-        SetEditorText(*TranslationEdit, DBTextToEditText(item->OValue));
+        if (const pQMLangItem item = ItemAt(index))
+            ReplaceTranslation(index, item->OValue);
     });
 }
 
@@ -131,24 +108,14 @@ void TMainform::MenuNextStringClick() {
 
 void TMainform::ContinueButtonClick() {
     RunCommand([this] {
-        const pQMLangItem item = FUpdateCount == 0 ? FocusedItem() : nullptr;
-        if (item) {
-            item->IsTranslated = true;
-            item->Flags.setFlag(lfNewValue, false);
-            RepaintFocusedNode();
-            SetModified(true);
-        }
+        // The box shows the mark at once: on the last string the focus stays there to see it.
+        if (const qint32 index = FUpdateCount == 0 ? FocusedIndex() : -1; index >= 0)
+            SetCompletion(index, true);
         if (!FDBValid)
             return;
         const QModelIndex next = NextNode(FocusedNode());
-        if (next.isValid()) {
+        if (next.isValid())
             FocusNode(next);
-        } else if (item) {
-            // The last string stays focused: its box must show the mark just given.
-            ++FUpdateCount;
-            IsTranslatedCheckbox->setChecked(item->IsTranslated);
-            --FUpdateCount;
-        }
         FocusEditorOfNode();
     });
 }
@@ -158,15 +125,15 @@ void TMainform::MenuMarkAllAsCompletedClick() {
         return;
     RunCommand([this] {
         {
+            // One change of the whole project: the tree is rebuilt below rather than repainted row
+            // by row, but each string changes by the same rule as a single completion mark.
             const TQMWaitCursor wait;
             for (int g = 0; g < FDB->GroupCount(); ++g) {
-                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items) {
-                    item->IsTranslated = true;
-                    item->Flags.setFlag(lfNewValue, false);
-                }
+                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items)
+                    TQMStringState::Of(*item).WithCompletion(true).ApplyTo(*item);
             }
         }
-        SetModified(true);
+        MarkProjectChanged();
         UpdateDBView();
     });
 }

@@ -6,7 +6,6 @@
 #include "operations/MergeLangProjectDB.h"
 #include "ui/dialogs/PropertiesFormUnit.h"
 #include "ui/dialogs/StatisticFormUnit.h"
-#include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
@@ -14,6 +13,7 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -85,18 +85,19 @@ void TMainform::MenuOpenClick() {
         std::optional<TQMWaitCursor> cursor(std::in_place);
         // Read into a database of its own: the window's project is replaced only by a file that
         // could be read, never emptied by one that could not.
-        TQMLangProjectDB loaded;
-        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, loaded);
-        const bool damaged = result.IsDamaged() && loaded.ValueCount() > 0;
+        auto loaded = std::make_unique<TQMLangProjectDB>();
+        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, *loaded);
+        const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
         if (!result && !damaged) {
+            loaded.reset();
             cursor.reset();
             FPrompts->ShowError(this, Explained(result.Message(), QStringLiteral("The project was not opened.")));
             return;
         }
 
-        DBViewClear();
-        FDB->Assign(loaded);
-        UpdateDBView();
+        ReplaceProject(*loaded);
+        // The project shown before goes while the wait cursor still says so.
+        loaded.reset();
         SetModified(false);
         // What was read of a damaged file is no copy of that file: it gets no file name, so that
         // Save asks where to write instead of overwriting the original.
@@ -107,6 +108,12 @@ void TMainform::MenuOpenClick() {
                 this, Explained(result.Message(), QStringLiteral("What could be read is shown; Save will ask for a "
                                                                  "new file name.")));
     });
+}
+
+void TMainform::ReplaceProject(TQMLangProjectDB& Project) {
+    DBViewClear();
+    FDB->Swap(Project);
+    UpdateDBView();
 }
 
 void TMainform::OpenToolButtonClick() {
@@ -199,7 +206,7 @@ void TMainform::MenuPropertiesClick() {
             return;
         const TQMWaitCursor cursor;
         form.UpdateDBProperties();
-        SetModified(true);
+        MarkProjectChanged();
     });
 }
 
@@ -220,28 +227,25 @@ void TMainform::MenuMergeClick() {
 
         std::optional<TQMWaitCursor> cursor(std::in_place);
         // The project is rebuilt from the master's strings: a master that could not be read
-        // completely, or that holds none, would throw away the translator's work.
-        TQMLangProjectDB master;
-        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, master);
-        QString refusal;
-        if (!result)
-            refusal = result.Message();
-        else if (master.ValueCount() == 0)
-            refusal = QStringLiteral("\"%1\" holds no strings").arg(fileName);
+        // completely, or that the merge policy refuses, would throw away the translator's work.
+        auto master = std::make_unique<TQMLangProjectDB>();
+        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, *master);
+        const QString refusal = result ? TQMLangProjectMerger::MasterRefusal(*master, fileName) : result.Message();
         if (!refusal.isEmpty()) {
+            master.reset();
             cursor.reset();
             FPrompts->ShowError(this, Explained(refusal, QStringLiteral("The project was not merged.")));
             return;
         }
 
-        // The tree shows nothing while the database is rebuilt under it.
-        DBViewClear();
-        DBView->viewport()->repaint();
-        // The merger copies both sources before it rebuilds the result, so the window's
-        // database can be the old project and the result at once.
-        TQMLangProjectMerger().MergeProjectDB(*FDB, master, *FDB);
-        UpdateDBView();
-        SetModified(true);
+        // The result is built beside the window's project, which the merger only reads, and then
+        // takes its place; the tree goes on showing the old project until then.
+        auto merged = std::make_unique<TQMLangProjectDB>();
+        TQMLangProjectMerger().MergeProjectDB(*merged, *master, *FDB);
+        ReplaceProject(*merged);
+        merged.reset();
+        master.reset();
+        MarkProjectChanged();
     });
 }
 

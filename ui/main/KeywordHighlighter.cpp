@@ -1,5 +1,7 @@
 #include "ui/main/KeywordHighlighter.h"
 
+#include "model/ParagraphText.h"
+
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -11,8 +13,6 @@ namespace {
 // Per-editor depth of HighlightKeywords, kept on the editor itself so that two editors never
 // share a guard.
 constexpr char kDepthProperty[] = "QMHighlightDepth";
-
-constexpr QStringView kParaToken = u"#PARA";
 
 // Raises the editor's depth for its lifetime and always lowers it again: an editor whose guard
 // stayed up after a failure would never be highlighted again.
@@ -29,16 +29,6 @@ private:
     QTextEdit& FEdit;
     int FDepth;
 };
-
-bool IsParaToken(QStringView Text, qsizetype Pos) {
-    if (Text.size() - Pos < kParaToken.size())
-        return false;
-    for (qsizetype k = 0; k < kParaToken.size(); ++k) {
-        if (QChar::toUpper(Text[Pos + k].unicode()) != kParaToken[k].unicode())
-            return false;
-    }
-    return true;
-}
 
 void ClearStyle(QTextCharFormat& Format, QFont::Weight Weight) {
     Format.setFontWeight(Weight);
@@ -104,9 +94,9 @@ void BoldTokens(QTextEdit& Edit) {
 QList<TQMKeywordRange> FindKeywords(QStringView Text) {
     QList<TQMKeywordRange> tokens;
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (IsParaToken(Text, i)) {
-            tokens.append({i, kParaToken.size()});
-            i += kParaToken.size() - 1;
+        if (IsParagraphTokenAt(Text, i)) {
+            tokens.append({i, kParagraphToken.size()});
+            i += kParagraphToken.size() - 1;
             continue;
         }
         const char16_t c = Text[i].unicode();
@@ -133,16 +123,4 @@ void HighlightKeywords(QTextEdit& Edit, bool Enabled) {
 
 bool IsHighlightingKeywords(const QTextEdit& Edit) {
     return Edit.property(kDepthProperty).toInt() > 0;
-}
-
-void SetEditorText(QTextEdit& Edit, const QString& Text) {
-    {
-        // Collapse a selection first: a format set on a selection would be applied to it.
-        const QSignalBlocker quiet(&Edit);
-        QTextCursor caret = Edit.textCursor();
-        caret.clearSelection();
-        Edit.setTextCursor(caret);
-        Edit.setCurrentCharFormat(QTextCharFormat());
-    }
-    Edit.setPlainText(Text);
 }

@@ -29,16 +29,7 @@ QList<TQMKeywordRange> FindKeywords(QStringView Text);
 //
 // The bold of one call is one step of the editor's undo history. A change made by Undo or Redo
 // is not highlighted, so that Undo and Redo walk through the history instead of fighting it.
-//
-// Inside TMainform, whose member of the same name hides this one, call it as
-// ::HighlightKeywords(Edit, FSyntaxHighlight).
 void HighlightKeywords(QTextEdit& Edit, bool Enabled);
 
 // Whether a HighlightKeywords of Edit is under way.
 bool IsHighlightingKeywords(const QTextEdit& Edit);
-
-// Replaces the whole text of Edit, the way the program sets an editor's text (loading a string,
-// revert, cut, paste, a history choice). A QTextEdit gives new plain text the character format at
-// its caret, so after a caret that stood behind a bold token the whole new text would come out
-// bold; the typing style is made regular first. The editor's change signal follows as usual.
-void SetEditorText(QTextEdit& Edit, const QString& Text);

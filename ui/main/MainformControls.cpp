@@ -1,6 +1,7 @@
 // The designed controls of the main window: menus, tool bar, tree and editor panel.
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformImages.h"
 #include "ui/main/MainformUnit.h"
@@ -211,7 +212,7 @@ void TMainform::CreateToolbar() {
 void TMainform::CreateDBView() {
     DBView = new TQMDBView(centralWidget());
     DBView->setObjectName(QStringLiteral("DBView"));
-    DBViewModel = new TQMDBViewModel(*FDB, FDBValid, FHighlightStrings, this);
+    DBViewModel = new TQMDBViewModel(*FDB, this);
     DBViewModel->setObjectName(QStringLiteral("DBViewModel"));
     DBViewModel->SetImages(DBViewFlagImage(0), DBViewFlagImage(1));
     DBView->setModel(DBViewModel);

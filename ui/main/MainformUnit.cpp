@@ -47,6 +47,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     FSyntaxHighlight = true;
     FHighlightStrings = true;
     LoadSettings();
+    DBViewModel->SetHighlightStrings(FHighlightStrings);
     FUpdateCount = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LangProjectDB.h"
+#include "model/StringState.h"
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/main/FindGoTo.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -32,8 +34,9 @@ class TQMPrompts;
 //
 // The handlers are split by concern: MainformUnit.cpp (shell, caption, status, About, Exit),
 // MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
-// preferences), DBViewHandlers.cpp (the tree), EditorPanel.cpp (the editor panel),
-// FileCommands.cpp and EditCommands.cpp (the File and Edit menus).
+// preferences), DBViewHandlers.cpp (the tree), StringEdits.cpp (every change to a string),
+// EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
+// menus).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -51,9 +54,9 @@ public:
     void DBViewClear();
     void ShowStartUpDialog();
 
-    // Stored text to shown text: every paragraph break becomes " #PARA ".
+    // Stored text to shown text and back, as ParagraphsToMarkers and MarkersToParagraphs
+    // (model/ParagraphText.h) convert them.
     static QString DBTextToEditText(const QString& Text);
-    // Shown text to stored text: line ends are dropped, paragraph markers become breaks.
     static QString EditTextToDBText(const QString& Text);
 
     TQMLangProjectDB& DB() { return *FDB; }
@@ -67,6 +70,45 @@ public:
     TQMPrompts& Prompts() const { return *FPrompts; }
     // The item of the focused node, or nullptr (no project, a group or no node focused).
     pQMLangItem FocusedItem() const;
+    // The global index of the focused string (its place in project order, from 0), or -1 (no
+    // project, a group or no node focused).
+    qint32 FocusedIndex() const;
+
+    // ---- Changes to one string (StringEdits.cpp) ----
+    // Every change the translator makes to a string's translation, completion mark or flags goes
+    // through ApplyStringState, and every handler reaches it through the operations below. A
+    // string is named by its global index, which stays valid for as long as the project is open
+    // (the window never adds, removes or reorders strings but by replacing the whole project).
+    // Each returns the state the string had before, from which ApplyStringState restores it
+    // exactly; nothing, and no change, when the window holds no project or the index names no
+    // string.
+
+    // How the translation editor follows a change of the focused string's translation.
+    enum class TQMEditorRefresh {
+        IfChanged, // it shows the new translation when that differs from the previous one
+        Always,    // it shows it even when equal: a command replaced the whole translation
+        Never,     // the new translation came from the translation editor itself
+    };
+    // Writes State into string Index, repaints that string's row (and no other), brings the
+    // editor panel up to date when the string is the focused one (the editors' change events
+    // store nothing meanwhile), and marks the project modified, even when the state is the same.
+    std::optional<TQMStringState> ApplyStringState(qint32 Index, const TQMStringState& State,
+                                                   TQMEditorRefresh Refresh = TQMEditorRefresh::IfChanged);
+    // The state of string Index now.
+    std::optional<TQMStringState> StringState(qint32 Index) const;
+    // Typing: TValue, the translation editor's text as stored, becomes the translation. The
+    // editor is left as it is (the caret and its own undo stay); mark and flags stay.
+    std::optional<TQMStringState> StoreTranslation(qint32 Index, const QString& TValue);
+    // The completion mark set or cleared; either way the string loses lfNewValue.
+    std::optional<TQMStringState> SetCompletion(qint32 Index, bool Complete);
+    // A command (Revert, Cut, Paste, a history pick) replaces the whole translation by Text, a
+    // stored text. It is stored as the translation editor gives it back once it shows it
+    // (TranslationOfCommandText), so that the string and its editor always agree; a focused
+    // string's editor shows it, even when it was equal. Mark and flags stay.
+    std::optional<TQMStringState> ReplaceTranslation(qint32 Index, const QString& Text);
+    // The translation a command's Text becomes: Text shown in the translation editor, as the
+    // editor's change event would store it (line feeds dropped, markers read as breaks).
+    static QString TranslationOfCommandText(const QString& Text);
 
     // The window's controls, public as on a designed form.
     QMenuBar* MainMenu = nullptr;
@@ -235,7 +277,14 @@ private:
     void FocusEditorOfNode();
     void LoadFocusedNode(const QModelIndex& Node);
     void EnableEditor(bool Enable);
-    void RepaintFocusedNode();
+    // The item of string Index, or nullptr when there is none.
+    pQMLangItem ItemAt(qint32 Index) const;
+    // The one place where a change to the project's contents marks it modified.
+    void MarkProjectChanged();
+    // Puts Project's contents into the window in place of the project it shows, which Project
+    // holds afterwards: the tree is emptied first, so that no row, focused node or history entry
+    // outlives the contents it was built from, then rebuilt for the new contents.
+    void ReplaceProject(TQMLangProjectDB& Project);
 
     // Editor panel.
     void EditorTitleBarCustomDraw(QPainter& Canvas);
@@ -243,7 +292,8 @@ private:
     void TranslationEditTitleBarCustomDraw(QPainter& Canvas);
     void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
     static void MakeVerticalFont(QFont& Font);
-    void HighlightKeywords(QTextEdit& Edit);
+    // HighlightKeywords (KeywordHighlighter.h) of Edit, as the preferences say.
+    void HighlightEditorKeywords(QTextEdit& Edit);
     // Status panel 2: the room left in the focused string's translation, once it is long.
     void UpdateTranslationRoom();
     void UpdateHistory(bool Show);

@@ -9,14 +9,16 @@ QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQM
     if (!Current)
         return entries;
     QSet<QString> offered;
+    qint32 index = 0;
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
         for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items) {
+            const qint32 itemIndex = index++;
             if (item == Current || item->OValue != Current->OValue || item->OValue == item->TValue)
                 continue;
             if (offered.contains(item->TValue))
                 continue;
             offered.insert(item->TValue);
-            entries.append({item, HistoryCaption(int(entries.size()) + 1, item->TValue)});
+            entries.append({itemIndex, HistoryCaption(int(entries.size()) + 1, item->TValue)});
         }
     }
     return entries;

@@ -8,9 +8,10 @@
 #include <QSize>
 #include <QString>
 
-// One translation offered for the focused string: the item that carries it and the entry's caption.
+// One translation offered for the focused string: the global index of the string that carries it
+// and the entry's caption.
 struct TQMHistoryEntry {
-    pQMLangItem Item = nullptr;
+    qint32 Index = -1;
     QString Caption;
 };
 

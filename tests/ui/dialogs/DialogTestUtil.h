@@ -3,7 +3,8 @@
 #include <QString>
 
 #include <functional>
-#include <ostream>
+
+#include "tests/support/Printers.h"
 
 class QDialog;
 class QWidget;
@@ -14,7 +15,3 @@ void WhenModalShown(std::function<void(QDialog* Dialog)> Action);
 
 // Presses Esc on the control that has the focus in Dialog (or on the dialog itself).
 void PressEscape(QDialog* Dialog);
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}

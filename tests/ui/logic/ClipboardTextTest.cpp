@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "LogicTestUtil.h"
+#include "tests/support/Printers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "LogicTestUtil.h"
+#include "tests/support/Printers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,7 @@
 #include "ui/main/KeywordHighlighter.h"
 
+#include "ui/main/EditorText.h"
+
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTextBlock>
@@ -9,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LogicTestUtil.h"
+#include "tests/support/Printers.h"
 
 using namespace Qt::StringLiterals;
 

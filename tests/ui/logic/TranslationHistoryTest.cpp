@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "LogicTestUtil.h"
+#include "tests/support/Printers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +21,13 @@ struct TQMHistoryCase {
     int Current;              // index into Rows
     std::vector<int> Offered; // indexes into Rows, in the expected order
 };
+
+// The item an entry names by its global index; nullptr when it names none.
+pQMLangItem ItemOfEntry(const TQMLangProjectDB& DB, const TQMHistoryEntry& Entry) {
+    qint32 group = 0;
+    qint32 value = 0;
+    return DB.FindValue(Entry.Index, group, value) ? DB.GetValue(quint32(group), quint32(value)) : nullptr;
+}
 
 QString Describe(const QList<TQMHistoryEntry>& Entries) {
     QStringList captions;
@@ -81,7 +88,7 @@ TEST(TranslationHistoryTest, OfferedAndNotOffered) {
         ASSERT_EQ(entries.size(), qsizetype(c.Offered.size())) << c.Name << ": " << Describe(entries).toStdString();
         for (std::size_t k = 0; k < c.Offered.size(); ++k) {
             const pQMLangItem expected = items[std::size_t(c.Offered[k])];
-            EXPECT_EQ(entries[qsizetype(k)].Item, expected) << c.Name << ", entry " << k + 1;
+            EXPECT_EQ(ItemOfEntry(db, entries[qsizetype(k)]), expected) << c.Name << ", entry " << k + 1;
             EXPECT_EQ(entries[qsizetype(k)].Caption, HistoryCaption(int(k) + 1, expected->TValue)) << c.Name;
         }
     }

@@ -1,4 +1,4 @@
-#include "ui/dialogs/QMDialogStyle.h"
+#include "ui/dialogs/QMDialog.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

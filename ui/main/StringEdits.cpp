@@ -1,0 +1,89 @@
+// Every change to one string: the primitive that applies a string's new state and keeps the tree,
+// the editor panel and the modified mark in step with it, and the operations the handlers call.
+#include "ui/main/DBViewModel.h"
+#include "ui/main/EditorText.h"
+#include "ui/main/MainformUnit.h"
+#include "ui/main/UpdateGuard.h"
+
+#include <QCheckBox>
+#include <QTextDocument>
+#include <QTextEdit>
+
+qint32 TMainform::FocusedIndex() const {
+    const QModelIndex node = FocusedNode();
+    if (!FDBValid || !TQMDBViewModel::IsItemNode(node))
+        return -1;
+    return FDB->GlobalIndexOf(node.parent().row(), node.row());
+}
+
+pQMLangItem TMainform::ItemAt(qint32 Index) const {
+    qint32 group = 0;
+    qint32 value = 0;
+    if (!FDBValid || !FDB->FindValue(Index, group, value))
+        return nullptr;
+    return FDB->GetValue(quint32(group), quint32(value));
+}
+
+void TMainform::MarkProjectChanged() {
+    SetModified(true);
+}
+
+std::optional<TQMStringState> TMainform::StringState(qint32 Index) const {
+    const pQMLangItem item = ItemAt(Index);
+    if (!item)
+        return std::nullopt;
+    return TQMStringState::Of(*item);
+}
+
+std::optional<TQMStringState> TMainform::ApplyStringState(qint32 Index, const TQMStringState& State,
+                                                          TQMEditorRefresh Refresh) {
+    qint32 group = 0;
+    qint32 value = 0;
+    if (!FDBValid || !FDB->FindValue(Index, group, value))
+        return std::nullopt;
+    TQMLangItem& item = *FDB->GetValue(quint32(group), quint32(value));
+    const TQMStringState previous = TQMStringState::Of(item);
+    State.ApplyTo(item);
+
+    const QModelIndex node = DBViewModel->ItemNode(group, value);
+    DBViewModel->NodeChanged(node);
+    if (node.isValid() && node == FocusedNode()) {
+        const TQMUpdateGuard updating(FUpdateCount);
+        if (Refresh == TQMEditorRefresh::Always ||
+            (Refresh == TQMEditorRefresh::IfChanged && item.TValue != previous.TValue))
+            SetEditorText(*TranslationEdit, DBTextToEditText(item.TValue));
+        IsTranslatedCheckbox->setChecked(item.IsTranslated);
+        UpdateTranslationRoom();
+    }
+    MarkProjectChanged();
+    return previous;
+}
+
+std::optional<TQMStringState> TMainform::StoreTranslation(qint32 Index, const QString& TValue) {
+    const std::optional<TQMStringState> now = StringState(Index);
+    if (!now)
+        return std::nullopt;
+    return ApplyStringState(Index, now->WithTranslation(TValue), TQMEditorRefresh::Never);
+}
+
+std::optional<TQMStringState> TMainform::SetCompletion(qint32 Index, bool Complete) {
+    const std::optional<TQMStringState> now = StringState(Index);
+    if (!now)
+        return std::nullopt;
+    return ApplyStringState(Index, now->WithCompletion(Complete));
+}
+
+std::optional<TQMStringState> TMainform::ReplaceTranslation(qint32 Index, const QString& Text) {
+    const std::optional<TQMStringState> now = StringState(Index);
+    if (!now)
+        return std::nullopt;
+    return ApplyStringState(Index, now->WithTranslation(TranslationOfCommandText(Text)), TQMEditorRefresh::Always);
+}
+
+QString TMainform::TranslationOfCommandText(const QString& Text) {
+    // The translation editor's own document does the round trip, with every normalisation it
+    // applies to a text it is given.
+    QTextDocument shown;
+    shown.setPlainText(DBTextToEditText(Text));
+    return EditTextToDBText(shown.toPlainText());
+}
