@@ -250,10 +250,8 @@ void RunPaired(benchmark::State& State, Operation&& Op, Baseline&& Base) {
     const int n = int(State.range(0));
     const double iterations = double(State.iterations());
     State.counters["ratio"] = double(opTime.count()) / double(baseTime.count());
-    State.counters["op_ns_per_item"] =
-        std::chrono::duration<double, std::nano>(opTime).count() / iterations / n;
-    State.counters["base_ns_per_item"] =
-        std::chrono::duration<double, std::nano>(baseTime).count() / iterations / n;
+    State.counters["op_ns_per_item"] = std::chrono::duration<double, std::nano>(opTime).count() / iterations / n;
+    State.counters["base_ns_per_item"] = std::chrono::duration<double, std::nano>(baseTime).count() / iterations / n;
 }
 
 void BM_PairLoadVsPlainRead(benchmark::State& State) {

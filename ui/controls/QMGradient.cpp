@@ -21,12 +21,13 @@ struct TQMChannelSteps {
 
     TQMChannelSteps(quint32 Start, quint32 End, int Count)
         : r0(int(Start & 0xFF)), g0(int((Start >> 8) & 0xFF)), b0(int((Start >> 16) & 0xFF)),
-          sr((long double)(int(End & 0xFF) - r0) / Count), sg((long double)(int((End >> 8) & 0xFF) - g0) / Count),
-          sb((long double)(int((End >> 16) & 0xFF) - b0) / Count) {}
+          sr(static_cast<long double>(int(End & 0xFF) - r0) / Count),
+          sg(static_cast<long double>(int((End >> 8) & 0xFF) - g0) / Count),
+          sb(static_cast<long double>(int((End >> 16) & 0xFF) - b0) / Count) {}
 
     QColor At(int i) const {
         const auto channel = [i](int base, long double step) {
-            return std::clamp(base + int(std::ceil((long double)i * step)), 0, 255);
+            return std::clamp(base + int(std::ceil(static_cast<long double>(i) * step)), 0, 255);
         };
         return QColor(channel(r0, sr), channel(g0, sg), channel(b0, sb));
     }
