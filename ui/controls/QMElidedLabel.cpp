@@ -1,0 +1,31 @@
+#include "ui/controls/QMElidedLabel.h"
+
+#include <QPainter>
+
+TQMElidedLabel::TQMElidedLabel(QWidget* Parent) : QFrame(Parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void TQMElidedLabel::SetText(const QString& Text) {
+    if (Text == FText)
+        return;
+    FText = Text;
+    setToolTip(Text);
+    update();
+}
+
+QSize TQMElidedLabel::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(FText) + 2 * frameWidth() + 4, fontMetrics().height() + 2 * frameWidth()};
+}
+
+QSize TQMElidedLabel::minimumSizeHint() const {
+    return {0, fontMetrics().height() + 2 * frameWidth()};
+}
+
+void TQMElidedLabel::paintEvent(QPaintEvent* Event) {
+    QFrame::paintEvent(Event);
+    const QRect area = contentsRect().adjusted(2, 0, -2, 0);
+    QPainter painter(this);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(FText, Qt::ElideMiddle, area.width()));
+}
