@@ -159,10 +159,13 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
+        form.SetKeeping(FKeeping, FDataFolder);
         // The boxes have written the flags already; Ok only shows the tree in the new colours.
-        // The editors pick up the keyword setting at their next change.
-        if (FPrompts->RunDialog(form) == QDialog::Accepted)
+        // The editors pick up the keyword setting at their next change. The numbers count from Ok.
+        if (FPrompts->RunDialog(form) == QDialog::Accepted) {
             DBView->viewport()->update();
+            ApplyKeeping(form.Keeping());
+        }
     });
 }
 
@@ -182,6 +185,7 @@ void TMainform::ShowStartUpDialog() {
     RunCommand([this] {
         if (FWelcomeDialog)
             ShowWelcomeDialog();
+        OfferRecovery(QString());
     });
 }
 
