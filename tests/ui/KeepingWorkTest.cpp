@@ -599,6 +599,12 @@ TEST_F(KeepingWorkTest, AFailedBackupDoesNotStopTheSave) {
     EXPECT_TRUE(StatusMessage().startsWith(QStringLiteral("No backup of \"%1\" was kept: ").arg(path)))
         << StatusMessage().toStdString();
     EXPECT_TRUE(FForm->StatusMessage->isVisibleTo(FForm.get()));
+    FForm->show();
+    QCoreApplication::processEvents();
+    // A message longer than the bar gets all of it but the other panels' least.
+    EXPECT_EQ(FForm->StatusPanels[2]->width(), FForm->StatusPanels[2]->minimumWidth());
+    EXPECT_GT(FForm->StatusMessage->width(), 500);
+    FForm->hide();
 }
 
 // File > "Restore Backup..." lists the backups with time and size and opens the chosen one as a

@@ -3,7 +3,8 @@
 #include <QPainter>
 
 TQMElidedLabel::TQMElidedLabel(QWidget* Parent) : QFrame(Parent) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Asks for its whole text, and takes less when there is no more.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void TQMElidedLabel::SetText(const QString& Text) {
@@ -11,11 +12,14 @@ void TQMElidedLabel::SetText(const QString& Text) {
         return;
     FText = Text;
     setToolTip(Text);
+    updateGeometry();
     update();
 }
 
 QSize TQMElidedLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(FText) + 2 * frameWidth() + 4, fontMetrics().height() + 2 * frameWidth()};
+    // A few pixels to spare: the advance of the whole text may round differently from the width
+    // that eliding measures.
+    return {fontMetrics().horizontalAdvance(FText) + 2 * frameWidth() + 8, fontMetrics().height() + 2 * frameWidth()};
 }
 
 QSize TQMElidedLabel::minimumSizeHint() const {

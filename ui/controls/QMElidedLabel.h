@@ -4,8 +4,9 @@
 #include <QString>
 
 // One line of text that fits whatever width it is given: a text too long is cut with "..." in
-// the middle and shown whole as the tool tip. Unlike a QLabel it never asks for the width of its
-// text, so a long message cannot push the controls beside it out of a status bar.
+// the middle and shown whole as the tool tip. Unlike a QLabel it asks for the width of its text
+// but does with less, down to none, so a long message cannot push the controls beside it out of a
+// status bar.
 class TQMElidedLabel : public QFrame {
     Q_OBJECT
 public:

@@ -19,11 +19,12 @@ enum TQMColumn { TimeColumn, SizeColumn };
 
 TBackupsForm::TBackupsForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Restore Backup"), kWidth, 250) {
     IntroLabel = CreateDialogLabel(QString(), 8, 8, this);
-    IntroLabel->setFixedSize(kWidth - 16, 30);
+    // Room for three lines: the project's path may be long.
+    IntroLabel->setFixedSize(kWidth - 16, 42);
     IntroLabel->setWordWrap(true);
 
     BackupList = new QTreeWidget(this);
-    BackupList->setGeometry(8, 44, kListWidth, 172);
+    BackupList->setGeometry(8, 54, kListWidth, 162);
     BackupList->setRootIsDecorated(false);
     BackupList->setUniformRowHeights(true);
     BackupList->setAllColumnsShowFocus(true);
@@ -39,8 +40,8 @@ TBackupsForm::TBackupsForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Re
     FolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     const int buttonX = kWidth - 88 - 6;
-    OpenBtn = CreateDialogButton(QStringLiteral("&Open"), buttonX, 44, this);
-    CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), buttonX, 70, this);
+    OpenBtn = CreateDialogButton(QStringLiteral("&Open"), buttonX, 54, this);
+    CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), buttonX, 80, this);
     OpenBtn->setDefault(true);
     OpenBtn->setEnabled(false);
     connect(OpenBtn, &QPushButton::clicked, this, [this] {
@@ -58,7 +59,7 @@ void TBackupsForm::SetBackups(const QString& ProjectPath, const std::vector<TQMB
                               const QString& Folder) {
     FBackups = Backups;
     const QString intro = QStringLiteral("Earlier versions of \"%1\", newest first. Open shows the chosen one as a "
-                                         "modified project;\nSave then replaces the file with it.")
+                                         "modified project; Save then replaces the file with it.")
                               .arg(ProjectPath);
     IntroLabel->setText(intro);
     IntroLabel->setToolTip(ProjectPath);

@@ -77,9 +77,10 @@ void TMainform::CreateKeepingControls() {
 
     StatusMessage = new TQMElidedLabel(StatusBar);
     StatusMessage->setObjectName(QStringLiteral("StatusMessage"));
-    // Shown only while it has something to say, so that the room left in a long translation has
-    // the whole bar otherwise; then the two share it.
-    StatusBar->addPermanentWidget(StatusMessage, 1);
+    StatusMessage->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Shown only while it has something to say, with the width its text needs as far as the bar
+    // has it; the room left in a long translation has the rest.
+    StatusBar->addPermanentWidget(StatusMessage);
     StatusMessage->hide();
 
     FDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -118,6 +119,7 @@ void TMainform::LoadKeepingSettings() {
 void TMainform::ApplyKeeping(const TQMKeepingPreferences& Values) {
     FKeeping = Values.Bounded();
     FAutosave->SetInterval(FKeeping.AutosaveInterval);
+    // The undo history, once the window has one, takes its new limit from UndoLimit() here too.
     // Stored at once, not only at exit: they decide what is kept should the editor not get there.
     QSettings settings = OpenSettings();
     if (!settings.isWritable())
