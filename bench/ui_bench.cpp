@@ -4,6 +4,7 @@
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
@@ -54,6 +55,10 @@ public:
     TQMAnswer Ask(QWidget*, const QString& Text, TQMButtons) override {
         Failure = Text;
         return TQMAnswer::Cancel;
+    }
+    int Choose(QWidget*, const QString& Text, const QStringList&, int Escape) override {
+        Failure = Text;
+        return Escape;
     }
     void ShowError(QWidget*, const QString& Text) override { Failure = Text; }
     void ShowInformation(QWidget*, const QString& Text) override { Failure = Text; }
@@ -133,6 +138,38 @@ void BM_PairOpenVsLoad(benchmark::State& State) {
 }
 BENCHMARK(BM_PairOpenVsLoad)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// What an autosave costs the editor's thread, as the window runs it when its timer fires or the
+// application loses the focus: the snapshot of the modified project and the hand-over to the
+// worker. The worker's write (and the wait for it) is not counted: typing goes on meanwhile.
+void BM_AutosavePause(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.UpdateDBView();
+    form.SetModified(true);
+    TQMAutosave& autosave = form.Autosave();
+    if (form.DataFolder().isEmpty()) {
+        State.SkipWithError("no data folder");
+        return;
+    }
+    for (auto _ : State) {
+        autosave.WriteNow();
+        State.PauseTiming();
+        if (!autosave.Writing()) {
+            State.SkipWithError("no write started");
+            break;
+        }
+        autosave.WaitForWrite();
+        // The outcome reaches the window as the event loop would deliver it; then a keystroke.
+        QCoreApplication::processEvents();
+        form.SetModified(true);
+        State.ResumeTiming();
+    }
+    form.SetModified(false);
+    State.counters["strings"] = count;
+}
+BENCHMARK(BM_AutosavePause)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +183,13 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QApplication application(argc, argv);
+    // A benchmark must not read or write the user's editor settings, nor leave recovery copies in
+    // the user's data folder.
+    QApplication::setOrganizationName(QStringLiteral("QuillmarkBench"));
+    QTemporaryDir data;
+    if (!data.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

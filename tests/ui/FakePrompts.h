@@ -3,6 +3,7 @@
 #include "ui/main/Prompts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -12,14 +13,16 @@
 // script did not expect fails the test; so does an expected prompt that never came.
 class TQMFakePrompts : public TQMPrompts {
 public:
-    enum class TQMKind { File, Question, Error, Information, Input, Dialog };
+    enum class TQMKind { File, Question, Choice, Error, Information, Input, Dialog };
 
     struct TQMAsked {
         TQMKind Kind;
         QString Text;   // message text, dialog title or input label
         QString Preset; // file dialogs: the file name offered after the preset was cut
         TQMButtons Buttons = TQMButtons::YesNo;
-        QString Folder = {}; // file dialogs: the folder the dialog opens in
+        QString Folder = {};      // file dialogs: the folder the dialog opens in
+        QStringList Choices = {}; // choices: the buttons' captions, in order
+        int Escape = -1;          // choices: the button that Esc stands for
     };
 
     ~TQMFakePrompts() override;
@@ -29,6 +32,10 @@ public:
     // folder.
     void ExpectFileAsOffered();
     void ExpectQuestion(TQMAnswer Answer);
+    // A choice answered by pressing the button of that caption.
+    void ExpectChoice(const QString& Caption);
+    // A choice closed without a button, as Esc or the close box would.
+    void ExpectChoiceEscaped();
     void ExpectError();
     void ExpectInformation();
     void ExpectInput(bool Ok, const QString& Text = {});
@@ -40,6 +47,7 @@ public:
 
     bool ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) override;
     TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) override;
+    int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
     void ShowInformation(QWidget* Parent, const QString& Text) override;
     bool InputText(QWidget* Parent, const QString& Title, const QString& Label, QString& Value) override;

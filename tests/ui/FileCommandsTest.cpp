@@ -303,7 +303,9 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst) {
     FillOtherProject(other);
     const QString otherPath = WriteProjectFile(QStringLiteral("other.qlp"), other);
 
-    enum class TQMSave { None, Written, NoFileDialogCancelled, Fails };
+    // The file may have been changed by another program (then Save asks, and Save As is taken
+    // and cancelled) or deleted (then Save writes it again).
+    enum class TQMSave { None, Written, WrittenAgain, NoFileDialogCancelled, Fails };
     const struct {
         const char* Name;
         TQMAnswer Answer;
@@ -313,6 +315,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst) {
         {"Cancel", TQMAnswer::Cancel, TQMSave::None, false},
         {"No", TQMAnswer::No, TQMSave::None, true},
         {"Yes", TQMAnswer::Yes, TQMSave::Written, true},
+        {"Yes, the file deleted meanwhile", TQMAnswer::Yes, TQMSave::WrittenAgain, true},
         {"Yes, Save As cancelled", TQMAnswer::Yes, TQMSave::NoFileDialogCancelled, false},
         {"Yes, save fails", TQMAnswer::Yes, TQMSave::Fails, false},
     };
@@ -323,14 +326,18 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst) {
         const QString path = OpenSample();
         Edit(c.Save == TQMSave::Fails ? kTooLong : QStringLiteral("Alles speichern"));
         if (c.Save == TQMSave::NoFileDialogCancelled)
+            WriteFile(path, QByteArray("changed by another program"));
+        if (c.Save == TQMSave::WrittenAgain)
             QFile::remove(path);
         const QByteArray onDisk = FileBytes(path);
         const QByteArray edited = c.Save == TQMSave::Fails ? QByteArray() : ProjectBytes(FForm->DB());
         const TQMWindowState before = State();
 
         FPrompts.ExpectQuestion(c.Answer);
-        if (c.Save == TQMSave::NoFileDialogCancelled)
+        if (c.Save == TQMSave::NoFileDialogCancelled) {
+            FPrompts.ExpectChoice(QStringLiteral("Save As..."));
             FPrompts.ExpectFile(false);
+        }
         if (c.Save == TQMSave::Fails)
             FPrompts.ExpectError();
         if (c.Opens)
@@ -339,7 +346,8 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst) {
         EXPECT_TRUE(FPrompts.AllAnswered());
         EXPECT_EQ(FPrompts.Asked[1].Text, kSaveQuestion);
 
-        const QByteArray expectedOnDisk = c.Save == TQMSave::Written ? edited : onDisk;
+        const bool written = c.Save == TQMSave::Written || c.Save == TQMSave::WrittenAgain;
+        const QByteArray expectedOnDisk = written ? edited : onDisk;
         EXPECT_TRUE(FileBytes(path) == expectedOnDisk) << "saved before the project was replaced, or not at all";
         if (c.Opens) {
             EXPECT_TRUE(ProjectBytes(FForm->DB()) == ProjectBytes(other));
@@ -368,9 +376,10 @@ TEST_F(FileCommandsTest, SaveWritesTheProjectToItsFileWithoutADialog) {
     EXPECT_EQ(FForm->windowTitle(), kCaption + QStringLiteral(" [german.qlp]"));
 
     // Without "Modified" shown Save still writes.
-    WriteFile(path, QByteArray("overwritten"));
+    QFile::remove(path);
     FForm->MenuSave->trigger();
     EXPECT_TRUE(FileBytes(path) == ProjectBytes(FForm->DB()));
+    EXPECT_TRUE(FPrompts.Asked.empty());
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAnExistingFileRunsSaveAs) {
@@ -387,9 +396,29 @@ TEST_F(FileCommandsTest, SaveWithoutAnExistingFileRunsSaveAs) {
     EXPECT_FALSE(FForm->Modified());
 }
 
-TEST_F(FileCommandsTest, SaveAfterTheFileWasDeletedAsksForANameAndCancelSavesNothing) {
+// A file another program deleted is simply written again: there is nothing on disk to lose.
+TEST_F(FileCommandsTest, SaveAfterTheFileWasDeletedWritesItAgainWithoutAQuestion) {
+    const QString path = OpenSample();
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified" : "not modified");
+        QFile::remove(path);
+        if (modified)
+            Edit(QStringLiteral("Alles sichern"));
+        FPrompts.Asked.clear();
+        FForm->MenuSave->trigger();
+        EXPECT_TRUE(FPrompts.Asked.empty());
+        EXPECT_TRUE(FileBytes(path) == ProjectBytes(FForm->DB()));
+        EXPECT_EQ(FForm->FileName(), path);
+        EXPECT_FALSE(FForm->Modified());
+    }
+}
+
+// Where the project's file was is now something that is not a file: Save asks for a name, and
+// cancelling that saves nothing.
+TEST_F(FileCommandsTest, SaveWhereTheFileIsNoLongerAFileAsksForANameAndCancelSavesNothing) {
     const QString path = OpenSample();
     QFile::remove(path);
+    ASSERT_TRUE(QDir().mkdir(path));
     for (const bool modified : {false, true}) {
         if (modified)
             Edit();
@@ -765,7 +794,9 @@ TEST_F(FileCommandsTest, MergeWithABadMasterKeepsTheProject) {
 // ---- Closing -------------------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, CloseQuestionClosesOnlyWhenTheChangesAreSafe) {
-    enum class TQMFile { Exists, Deleted };
+    // Changed: another program rewrote the file, Save asks and the answer is Save As. Deleted:
+    // Save writes the file again.
+    enum class TQMFile { Exists, Changed, Deleted };
     const struct {
         const char* Name;
         TQMAnswer Answer;
@@ -778,8 +809,9 @@ TEST_F(FileCommandsTest, CloseQuestionClosesOnlyWhenTheChangesAreSafe) {
         {"Cancel", TQMAnswer::Cancel, TQMFile::Exists, false, false, false, false},
         {"No", TQMAnswer::No, TQMFile::Exists, false, false, true, false},
         {"Yes, saved to its file", TQMAnswer::Yes, TQMFile::Exists, false, false, true, true},
-        {"Yes, Save As cancelled", TQMAnswer::Yes, TQMFile::Deleted, false, false, false, false},
-        {"Yes, saved under a new name", TQMAnswer::Yes, TQMFile::Deleted, true, false, true, true},
+        {"Yes, Save As cancelled", TQMAnswer::Yes, TQMFile::Changed, false, false, false, false},
+        {"Yes, saved under a new name", TQMAnswer::Yes, TQMFile::Changed, true, false, true, true},
+        {"Yes, the deleted file written again", TQMAnswer::Yes, TQMFile::Deleted, false, false, true, true},
         {"Yes, save fails", TQMAnswer::Yes, TQMFile::Exists, false, true, false, false},
     };
     for (const auto& c : cases) {
@@ -793,18 +825,22 @@ TEST_F(FileCommandsTest, CloseQuestionClosesOnlyWhenTheChangesAreSafe) {
         const QByteArray edited = c.SaveFails ? QByteArray() : ProjectBytes(FForm->DB());
         if (c.File == TQMFile::Deleted)
             QFile::remove(path);
+        if (c.File == TQMFile::Changed)
+            WriteFile(path, QByteArray("changed by another program"));
         const QByteArray onDisk = FileBytes(path);
 
         FPrompts.ExpectQuestion(c.Answer);
-        if (c.File == TQMFile::Deleted)
+        if (c.File == TQMFile::Changed) {
+            FPrompts.ExpectChoice(QStringLiteral("Save As..."));
             FPrompts.ExpectFile(c.SaveAsChoosesName, newPath);
+        }
         if (c.SaveFails)
             FPrompts.ExpectError();
         EXPECT_EQ(FForm->close(), c.Closes);
         EXPECT_TRUE(FPrompts.AllAnswered());
         EXPECT_EQ(FPrompts.Asked[1].Text, kSaveQuestion);
 
-        const QString written = c.File == TQMFile::Deleted ? newPath : path;
+        const QString written = c.File == TQMFile::Changed ? newPath : path;
         if (c.Written) {
             EXPECT_TRUE(FileBytes(written) == edited);
         } else {

@@ -89,6 +89,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuStatistic, u"Statistic...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {f.MenuProperties, u"Properties...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {f.MenuMerge, u"Merge...", QKeySequence()},
+        {f.MenuRestoreBackup, u"Restore Backup...", QKeySequence()},
         {f.MenuExit, u"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {f.MenuDeleteTranslation, u"Revert Translation", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {f.MenuPreviousString, u"Previous String", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
@@ -110,7 +111,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuFile->title()), QStringLiteral("File"));
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
-    EXPECT_EQ(f.MenuFile->actions().size(), 13);
+    EXPECT_EQ(f.MenuFile->actions().size(), 14);
     EXPECT_EQ(f.MenuEdit->actions().size(), 15);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
@@ -139,7 +140,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 21);
+    EXPECT_EQ(commands, 22);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

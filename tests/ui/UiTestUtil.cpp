@@ -22,6 +22,8 @@ const char* KindName(TQMFakePrompts::TQMKind Kind) {
         return "file dialog";
     case TQMFakePrompts::TQMKind::Question:
         return "question";
+    case TQMFakePrompts::TQMKind::Choice:
+        return "choice";
     case TQMFakePrompts::TQMKind::Error:
         return "error box";
     case TQMFakePrompts::TQMKind::Information:
@@ -51,6 +53,14 @@ void TQMFakePrompts::ExpectFileAsOffered() {
 
 void TQMFakePrompts::ExpectQuestion(TQMAnswer Answer) {
     FQueue.push_back({TQMKind::Question, Answer, true, {}, 0, {}});
+}
+
+void TQMFakePrompts::ExpectChoice(const QString& Caption) {
+    FQueue.push_back({TQMKind::Choice, TQMAnswer::Cancel, true, Caption, 0, {}});
+}
+
+void TQMFakePrompts::ExpectChoiceEscaped() {
+    FQueue.push_back({TQMKind::Choice, TQMAnswer::Cancel, false, {}, 0, {}});
 }
 
 void TQMFakePrompts::ExpectError() {
@@ -106,6 +116,20 @@ TQMPrompts::TQMAnswer TQMFakePrompts::Ask(QWidget*, const QString& Text, TQMButt
     if (!answer)
         return Buttons == TQMButtons::YesNoCancel ? TQMAnswer::Cancel : TQMAnswer::No;
     return answer->Answer;
+}
+
+int TQMFakePrompts::Choose(QWidget*, const QString& Text, const QStringList& Buttons, int Escape) {
+    Asked.push_back({TQMKind::Choice, Text, {}, TQMButtons::YesNo, {}, Buttons, Escape});
+    const TQMExpected* answer = Take(TQMKind::Choice, Text);
+    if (!answer || !answer->Ok)
+        return Escape;
+    const qsizetype pressed = Buttons.indexOf(answer->Text);
+    if (pressed < 0) {
+        ADD_FAILURE() << "no button \"" << answer->Text.toStdString() << "\" among \""
+                      << Buttons.join(QStringLiteral("\", \"")).toStdString() << "\": " << Text.toStdString();
+        return Escape;
+    }
+    return int(pressed);
 }
 
 void TQMFakePrompts::ShowError(QWidget*, const QString& Text) {

@@ -1,4 +1,5 @@
-// Runs the editor's widget tests headless, with the per-user settings redirected to a temporary folder.
+// Runs the editor's widget tests headless, with the per-user settings and data folder (backups,
+// recovery copies) redirected to a temporary folder.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     if (!settingsDir.isValid())
         return 2;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.filePath(QStringLiteral("data"))));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
 

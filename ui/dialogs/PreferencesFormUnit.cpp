@@ -4,7 +4,9 @@
 #include "ui/dialogs/QMDialogControls.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -20,9 +22,21 @@ QCheckBox* CreatePreferenceBox(const QString& Caption, int Y, bool** Target, QWi
     return box;
 }
 
+constexpr int kSpinX = 200;
+
+QSpinBox* CreateNumberEdit(const QString& Caption, int Y, int Maximum, QWidget* Parent) {
+    QLabel* label = CreateDialogLabel(Caption, 8, Y + 3, Parent);
+    auto* edit = new QSpinBox(Parent);
+    edit->setGeometry(kSpinX, Y, 80, 20);
+    edit->setRange(0, Maximum);
+    edit->setAlignment(Qt::AlignRight);
+    label->setBuddy(edit);
+    return edit;
+}
+
 } // namespace
 
-TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Preferences"), 420, 117) {
+TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Preferences"), 420, 262) {
     OKBtn = CreateDialogButton(QStringLiteral("&Ok"), 325, 8, this);
     CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), 325, 34, this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -37,11 +51,47 @@ TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLit
     HighlightStringsBox =
         CreatePreferenceBox(QStringLiteral("Highlight Special Strings"), 90, &HighlightStringsPtr, this);
 
+    KeepingPanel = CreateTitlePanel(QStringLiteral("Keeping Your Work"), this);
+    KeepingPanel->setGeometry(6, 121, 300, 15);
+    AutosaveIntervalEdit = CreateNumberEdit(QStringLiteral("&Autosave Interval (seconds):"), 144,
+                                            TQMKeepingPreferences::kMaxAutosaveInterval, this);
+    // 0 writes no recovery copies, and 0 backups keeps none: the box says so instead of a bare 0.
+    AutosaveIntervalEdit->setSpecialValueText(QStringLiteral("Off"));
+    UndoLimitEdit =
+        CreateNumberEdit(QStringLiteral("&Undo Steps Kept:"), 170, TQMKeepingPreferences::kMaxUndoLimit, this);
+    UndoLimitEdit->setMinimum(TQMKeepingPreferences::kMinUndoLimit);
+    BackupCountEdit =
+        CreateNumberEdit(QStringLiteral("&Backups Kept on Save:"), 196, TQMKeepingPreferences::kMaxBackupCount, this);
+    BackupCountEdit->setSpecialValueText(QStringLiteral("Off"));
+    CreateDialogLabel(QStringLiteral("Backups and recovery copies are kept in:"), 8, 226, this);
+    DataFolderLabel = CreateDialogLabel(QString(), 8, 242, this);
+    DataFolderLabel->setFixedWidth(404);
+    DataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetKeeping(TQMKeepingPreferences(), QString());
+
     setTabOrder(OKBtn, CancelBtn);
     setTabOrder(CancelBtn, WelcomeDialogBox);
     setTabOrder(WelcomeDialogBox, SyntaxHighlightBox);
     setTabOrder(SyntaxHighlightBox, HighlightStringsBox);
+    setTabOrder(HighlightStringsBox, AutosaveIntervalEdit);
+    setTabOrder(AutosaveIntervalEdit, UndoLimitEdit);
+    setTabOrder(UndoLimitEdit, BackupCountEdit);
     OKBtn->setFocus();
+}
+
+void TPreferencesForm::SetKeeping(const TQMKeepingPreferences& Values, const QString& DataFolder) {
+    const TQMKeepingPreferences bounded = Values.Bounded();
+    AutosaveIntervalEdit->setValue(bounded.AutosaveInterval);
+    UndoLimitEdit->setValue(bounded.UndoLimit);
+    BackupCountEdit->setValue(bounded.BackupCount);
+    // A long path keeps its end, where the editor's own folders are; the whole of it is the tip.
+    const QString shown = DataFolder.isEmpty() ? QStringLiteral("(no data folder: nothing is kept)") : DataFolder;
+    DataFolderLabel->setText(DataFolderLabel->fontMetrics().elidedText(shown, Qt::ElideMiddle, 404));
+    DataFolderLabel->setToolTip(shown);
+}
+
+TQMKeepingPreferences TPreferencesForm::Keeping() const {
+    return {AutosaveIntervalEdit->value(), UndoLimitEdit->value(), BackupCountEdit->value()};
 }
 
 void TPreferencesForm::showEvent(QShowEvent* Event) {

@@ -145,13 +145,16 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
+        form.SetKeeping(FKeeping, FDataFolder);
         // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
         // the tree in the new colours at once. The editors pick up the keyword setting at their
-        // next change.
+        // next change. The numbers count from Ok.
         const int result = FPrompts->RunDialog(form);
         DBViewModel->SetHighlightStrings(FHighlightStrings);
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
             DBView->viewport()->update();
+            ApplyKeeping(form.Keeping());
+        }
     });
 }
 
@@ -171,6 +174,7 @@ void TMainform::ShowStartUpDialog() {
     RunCommand([this] {
         if (FWelcomeDialog)
             ShowWelcomeDialog();
+        OfferRecovery(QString());
     });
 }
 

@@ -81,8 +81,13 @@ void TMainform::MenuOpenClick() {
         if (!ShowFileDialog(DBOpenDialog))
             return;
         const QString fileName = DBOpenDialog.FileName();
+        // Work on this project that a crash left behind comes before the file.
+        if (OfferRecovery(fileName))
+            return;
 
         std::optional<TQMWaitCursor> cursor(std::in_place);
+        // Stamped before it is read: a change made while it is read is a change after the opening.
+        const TQMFileStamp stamp = TQMFileStamp::Of(fileName);
         // Read into a database of its own: the window's project is replaced only by a file that
         // could be read, never emptied by one that could not.
         auto loaded = std::make_unique<TQMLangProjectDB>();
@@ -102,6 +107,7 @@ void TMainform::MenuOpenClick() {
         // What was read of a damaged file is no copy of that file: it gets no file name, so that
         // Save asks where to write instead of overwriting the original.
         SetFileName(damaged ? QString() : fileName);
+        RememberFile(damaged ? TQMFileStamp() : stamp);
         cursor.reset();
         if (damaged)
             FPrompts->ShowInformation(
@@ -124,12 +130,25 @@ void TMainform::MenuSaveClick() {
     RunCommand([this] {
         if (!FDBValid)
             return;
-        if (FFileName.isEmpty() || !QFileInfo(FFileName).isFile()) {
+        // A file deleted meanwhile is written again; only what is there and no file is left alone.
+        if (FFileName.isEmpty() || (QFileInfo::exists(FFileName) && !QFileInfo(FFileName).isFile())) {
             MenuSaveAsClick();
             return;
         }
-        if (SaveProjectTo(*this, FFileName))
+        switch (ConfirmOverwrite()) {
+        case TQMOverwrite::Overwrite:
+            break;
+        case TQMOverwrite::SaveAs:
+            MenuSaveAsClick();
+            return;
+        case TQMOverwrite::Cancel:
+            return;
+        }
+        const QString backupNote = KeepBackupBeforeSave(FFileName);
+        if (SaveProjectTo(*this, FFileName)) {
+            FileSaved(backupNote);
             SetModified(false);
+        }
     });
 }
 
@@ -144,9 +163,11 @@ void TMainform::MenuSaveAsClick() {
         if (!ShowFileDialog(DBSaveDialog))
             return;
         const QString fileName = DBSaveDialog.FileName();
+        const QString backupNote = KeepBackupBeforeSave(fileName);
         if (!SaveProjectTo(*this, fileName))
             return;
         SetFileName(fileName);
+        FileSaved(backupNote);
         SetModified(false);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/Prompts.h"
 
@@ -49,6 +50,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     LoadSettings();
     DBViewModel->SetHighlightStrings(FHighlightStrings);
     FUpdateCount = 0;
+    CreateKeepingControls();
 }
 
 TMainform::~TMainform() {
@@ -67,6 +69,11 @@ void TMainform::SetModified(bool Modified) {
     if (!Modified)
         FModified = false;
     StatusPanels[1]->setText(FModified ? QStringLiteral("Modified") : QString());
+    // A change is due in the next recovery copy; a project saved, replaced or discarded needs none.
+    if (FAutosave && Modified && FModified)
+        FAutosave->Changed();
+    else if (FAutosave && !Modified)
+        FAutosave->Forget();
 }
 
 void TMainform::SetFileName(const QString& FileName) {
@@ -106,6 +113,8 @@ void TMainform::closeEvent(QCloseEvent* Event) {
 
 void TMainform::FormClose() {
     SaveSettings();
+    // Saved, or given up with "No": either way the recovery copy has served its purpose.
+    FAutosave->Forget();
 }
 
 void TMainform::showEvent(QShowEvent* Event) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "files/FileStamp.h"
 #include "model/LangProjectDB.h"
 #include "model/StringState.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/dialogs/KeepingPreferences.h"
 #include "ui/main/FindGoTo.h"
 
 #include <QMainWindow>
@@ -23,11 +25,14 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 class TQMCustomizeBevel;
+class TQMAutosave;
 class TQMCustomizePanel;
 class TQMDBView;
+class TQMElidedLabel;
 class TQMDBViewModel;
 class TQMFindDialog;
 class TQMPrompts;
+struct TQMRecoveryCopy;
 
 // The editor's main window: the one project database, the tree of its strings, the translation
 // editor panel and every command of the menus and the tool bar.
@@ -36,7 +41,8 @@ class TQMPrompts;
 // MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
 // preferences), DBViewHandlers.cpp (the tree), StringEdits.cpp (every change to a string),
 // EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
-// menus).
+// menus), RecoveryCommands.cpp and FileOnDisk.cpp (autosave, recovery, backups and the file
+// changed by another program).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -110,6 +116,21 @@ public:
     // editor's change event would store it (line feeds dropped, markers read as breaks).
     static QString TranslationOfCommandText(const QString& Text);
 
+    // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp). The preferences, as the
+    // preferences dialog sets them: seconds between recovery copies (0: none), the steps the undo
+    // history holds, the backups kept of a project file (0: none).
+    const TQMKeepingPreferences& Keeping() const { return FKeeping; }
+    int AutosaveInterval() const { return FKeeping.AutosaveInterval; }
+    int UndoLimit() const { return FKeeping.UndoLimit; }
+    int BackupCount() const { return FKeeping.BackupCount; }
+    // The folder where backups and recovery copies are kept; empty when the system has none.
+    QString DataFolder() const { return FDataFolder; }
+    TQMAutosave& Autosave() const { return *FAutosave; }
+    // Offers the recovery copies that editors left when they ended without saving: all of them
+    // (ProjectPath empty, at start-up) or those of one project (when it is opened). True when one
+    // was recovered into the window.
+    bool OfferRecovery(const QString& ProjectPath);
+
     // The window's controls, public as on a designed form.
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFile = nullptr;
@@ -121,6 +142,7 @@ public:
     QAction* MenuStatistic = nullptr;
     QAction* MenuProperties = nullptr;
     QAction* MenuMerge = nullptr;
+    QAction* MenuRestoreBackup = nullptr;
     QAction* MenuExit = nullptr;
     QMenu* MenuEdit = nullptr;
     QAction* MenuDeleteTranslation = nullptr;
@@ -167,6 +189,8 @@ public:
     QTextEdit* TranslationEdit = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
+    // What the status bar has to say: a backup that failed, a file changed by another program.
+    TQMElidedLabel* StatusMessage = nullptr;
     QMenu* HistoryPopup = nullptr;
     // Created at the first Find and kept, with its search text, until the window goes.
     TQMFindDialog* FindDialog = nullptr;
@@ -191,6 +215,7 @@ public slots:
     void MenuPropertiesClick();
     void PropertiesToolButtonClick();
     void MenuMergeClick();
+    void MenuRestoreBackupClick();
     void MenuExitClick();
 
     // Edit menu, Info menu and their tool buttons (EditCommands.cpp, EditorPanel.cpp).
@@ -234,6 +259,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -309,9 +335,38 @@ private:
     qint32 FUpdateCount = 0;
     TQMFindPosition FFindPosition;
 
+    // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp).
+    enum class TQMOverwrite { Overwrite, SaveAs, Cancel };
+    void CreateKeepingControls();
+    void LoadKeepingSettings();
+    void ApplyKeeping(const TQMKeepingPreferences& Values);
+    bool RecoverCopy(const TQMRecoveryCopy& Copy);
+    void OfferDamagedCopy(const TQMRecoveryCopy& Copy, const QString& Fault);
+    // Puts Loaded into the window as the unmodified project of FileName.
+    void ReplaceProject(const TQMLangProjectDB& Loaded, const QString& FileName);
+    // The file was opened or saved as it is described by Stamp.
+    void RememberFile(const TQMFileStamp& Stamp);
+    // The file was saved: its new stamp, and what the backup before the save had to say.
+    void FileSaved(const QString& BackupNote);
+    // Before Save overwrites the project's file: asks when another program changed it.
+    TQMOverwrite ConfirmOverwrite();
+    // Keeps the file at FileName as a backup before a save replaces it; a failure is shown in the
+    // status bar and returned, and never stops the save.
+    QString KeepBackupBeforeSave(const QString& FileName);
+    void CheckFileOnDisk();
+    void ShowStatusMessage(const QString& Text);
+
     std::unique_ptr<TQMPrompts> FOwnPrompts;
     TQMPrompts* FPrompts = nullptr;
     bool FPlacedOnScreen = false;
+
+    TQMKeepingPreferences FKeeping;
+    QString FDataFolder;
+    // Declared after FDB: it is destroyed first, waiting for the write it may have running.
+    std::unique_ptr<TQMAutosave> FAutosave;
+    // The file as it was opened or last saved, and as it was when a change was last reported.
+    TQMFileStamp FFileStamp;
+    std::optional<TQMFileStamp> FReportedStamp;
 };
 
 template <typename Work>

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool TQMDefaultPrompts::ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) {
     return Dialog.Execute(Parent);
@@ -25,6 +26,20 @@ TQMPrompts::TQMAnswer TQMDefaultPrompts::Ask(QWidget* Parent, const QString& Tex
     default:
         return withCancel ? TQMAnswer::Cancel : TQMAnswer::No;
     }
+}
+
+int TQMDefaultPrompts::Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Text, QMessageBox::NoButton, Parent);
+    QList<QAbstractButton*> pressable;
+    for (const QString& caption : Buttons)
+        pressable << box.addButton(caption, QMessageBox::ActionRole);
+    if (!pressable.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(pressable.front()));
+    if (Escape >= 0 && Escape < pressable.size())
+        box.setEscapeButton(pressable[Escape]);
+    box.exec();
+    const qsizetype pressed = pressable.indexOf(box.clickedButton());
+    return pressed >= 0 ? int(pressed) : Escape;
 }
 
 void TQMDefaultPrompts::ShowError(QWidget* Parent, const QString& Text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -21,6 +22,10 @@ public:
     // A confirmation box with a question icon. Closing it without a button counts as Cancel (or
     // as No when there is no Cancel button).
     virtual TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) = 0;
+    // A question answered by one of Buttons, captions of its own ("Recover", "Overwrite"); the
+    // first is the default button. Returns the index of the button pressed; Esc or closing the
+    // box without a button counts as the button at Escape.
+    virtual int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) = 0;
     virtual void ShowError(QWidget* Parent, const QString& Text) = 0;
     virtual void ShowInformation(QWidget* Parent, const QString& Text) = 0;
     // The one-line input box; Value is the preset and, on true, the entered text.
@@ -34,6 +39,7 @@ class TQMDefaultPrompts : public TQMPrompts {
 public:
     bool ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) override;
     TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) override;
+    int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
     void ShowInformation(QWidget* Parent, const QString& Text) override;
     bool InputText(QWidget* Parent, const QString& Title, const QString& Label, QString& Value) override;

@@ -39,7 +39,7 @@ const TDialogCase kDialogs[] = {
      [](TQMDialog* d) -> QWidget* { return As<TStatisticForm>(d)->OKBtn; }},
     {"Properties", [](QWidget* o) -> TQMDialog* { return new TPropertiesForm(o); }, u"Properties", 504, 241,
      [](TQMDialog* d) -> QWidget* { return As<TPropertiesForm>(d)->OKBtn; }},
-    {"Preferences", [](QWidget* o) -> TQMDialog* { return new TPreferencesForm(o); }, u"Preferences", 420, 117,
+    {"Preferences", [](QWidget* o) -> TQMDialog* { return new TPreferencesForm(o); }, u"Preferences", 420, 262,
      [](TQMDialog* d) -> QWidget* { return As<TPreferencesForm>(d)->OKBtn; }},
     {"Welcome", [](QWidget* o) -> TQMDialog* { return new TWelcomeForm(o); }, u"Welcome", 474, 275,
      [](TQMDialog* d) -> QWidget* { return As<TWelcomeForm>(d)->Memo; }},

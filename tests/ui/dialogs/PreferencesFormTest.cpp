@@ -2,7 +2,9 @@
 #include "ui/dialogs/PreferencesFormUnit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -105,6 +107,33 @@ TEST(PreferencesFormTest, LaysOutCaptions) {
     EXPECT_EQ(form.HighlightStringsBox->geometry(), QRect(8, 90, 260, 17));
     EXPECT_EQ(form.OKBtn->geometry(), QRect(325, 8, 88, 21));
     EXPECT_EQ(form.CancelBtn->geometry(), QRect(325, 34, 88, 21));
+}
+
+// The numbers come in bounded, 0 reads "Off" where it turns a feature off, and what the dialog
+// hands back is what it shows.
+TEST(PreferencesFormTest, KeepingNumbersAreShownWithinTheirRanges) {
+    TPreferencesForm form;
+    EXPECT_EQ(form.KeepingPanel->Caption(), QStringLiteral("Keeping Your Work"));
+    EXPECT_EQ(form.Keeping(), TQMKeepingPreferences()) << "the defaults until set";
+    const struct {
+        TQMKeepingPreferences Given, Shown;
+        const char* AutosaveText;
+        const char* BackupText;
+    } cases[] = {
+        {{60, 500, 5}, {60, 500, 5}, "60", "5"},
+        {{0, 1, 0}, {0, 1, 0}, "Off", "Off"},
+        {{-1, 0, -3}, {0, 1, 0}, "Off", "Off"},
+        {{100000, 1000000, 1000}, {3600, 100000, 100}, "3600", "100"},
+    };
+    for (const auto& c : cases) {
+        form.SetKeeping(c.Given, QStringLiteral("/home/someone/.local/share/Quillmark/Phrasebench"));
+        EXPECT_EQ(form.Keeping(), c.Shown);
+        EXPECT_EQ(form.AutosaveIntervalEdit->text(), QString::fromLatin1(c.AutosaveText));
+        EXPECT_EQ(form.BackupCountEdit->text(), QString::fromLatin1(c.BackupText));
+    }
+    EXPECT_EQ(form.DataFolderLabel->toolTip(), QStringLiteral("/home/someone/.local/share/Quillmark/Phrasebench"));
+    form.SetKeeping({}, QString());
+    EXPECT_TRUE(form.DataFolderLabel->text().contains(QStringLiteral("nothing is kept")));
 }
 
 TEST(PreferencesFormTest, WithoutPointersClicksChangeNothingElse) {

@@ -1,0 +1,76 @@
+// The project's file on disk: the backup kept before a save replaces it, and another program
+// that changed or deleted it while the project was open.
+#include "files/ProjectBackups.h"
+#include "ui/controls/QMElidedLabel.h"
+#include "ui/main/MainformUnit.h"
+#include "ui/main/Prompts.h"
+
+#include <QEvent>
+
+void TMainform::RememberFile(const TQMFileStamp& Stamp) {
+    FFileStamp = Stamp;
+    FReportedStamp.reset();
+    ShowStatusMessage(QString());
+}
+
+void TMainform::FileSaved(const QString& BackupNote) {
+    RememberFile(TQMFileStamp::Of(FFileName));
+    ShowStatusMessage(BackupNote);
+}
+
+TMainform::TQMOverwrite TMainform::ConfirmOverwrite() {
+    // A file deleted meanwhile is simply written again: there is nothing on disk to lose.
+    if (CompareFileStamps(FFileStamp, TQMFileStamp::Of(FFileName)) != TQMFileChange::Changed)
+        return TQMOverwrite::Overwrite;
+    const QString text = QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FFileName);
+    switch (FPrompts->Choose(
+        this, text, {QStringLiteral("Overwrite"), QStringLiteral("Save As..."), QStringLiteral("Cancel")}, 2)) {
+    case 0:
+        return TQMOverwrite::Overwrite;
+    case 1:
+        return TQMOverwrite::SaveAs;
+    default:
+        return TQMOverwrite::Cancel;
+    }
+}
+
+QString TMainform::KeepBackupBeforeSave(const QString& FileName) {
+    if (FKeeping.BackupCount <= 0)
+        return {};
+    QString note;
+    if (FDataFolder.isEmpty()) {
+        note = QStringLiteral("No backup of \"%1\" was kept: the system names no data folder for it.").arg(FileName);
+    } else if (const TQMBackupResult result = KeepBackup(FDataFolder, FileName, FKeeping.BackupCount); !result) {
+        note = result.Message() + QStringLiteral(".");
+    }
+    ShowStatusMessage(note);
+    return note;
+}
+
+void TMainform::changeEvent(QEvent* Event) {
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        CheckFileOnDisk();
+}
+
+void TMainform::CheckFileOnDisk() {
+    if (!FDBValid || FFileName.isEmpty())
+        return;
+    const TQMFileStamp now = TQMFileStamp::Of(FFileName);
+    const TQMFileChange change = CompareFileStamps(FFileStamp, now);
+    // Said once for each state of the file, not at every return to the window.
+    if (change == TQMFileChange::Unchanged || FReportedStamp == now)
+        return;
+    FReportedStamp = now;
+    ShowStatusMessage(
+        change == TQMFileChange::Deleted
+            ? QStringLiteral("\"%1\" was deleted by another program; Save writes it again.").arg(FFileName)
+            : QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FFileName));
+}
+
+void TMainform::ShowStatusMessage(const QString& Text) {
+    if (!StatusMessage)
+        return;
+    StatusMessage->SetText(Text);
+    StatusMessage->setVisible(!Text.isEmpty());
+}
