@@ -90,6 +90,8 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuProperties, u"Properties...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {f.MenuMerge, u"Merge...", QKeySequence()},
         {f.MenuExit, u"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {f.MenuUndo, u"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {f.MenuRedo, u"Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
         {f.MenuDeleteTranslation, u"Revert Translation", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {f.MenuPreviousString, u"Previous String", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {f.MenuNextString, u"Next String", QKeySequence(Qt::CTRL | Qt::Key_Period)},
@@ -111,7 +113,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 13);
-    EXPECT_EQ(f.MenuEdit->actions().size(), 15);
+    EXPECT_EQ(f.MenuEdit->actions().size(), 18);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 
@@ -139,7 +141,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 21);
+    EXPECT_EQ(commands, 23);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {
