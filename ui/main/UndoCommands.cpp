@@ -2,12 +2,14 @@
 
 #include "ui/main/MainformUnit.h"
 
-#include <utility>
-
 // ---- One string ----
 
-TQMStringCommand::TQMStringCommand(TMainform& Form, qint32 Index, const QString& Name) : FForm(Form), FIndex(Index) {
-    setText(Name.arg(Form.StringCaption(Index)));
+TQMStringCommand::TQMStringCommand(TMainform& Form, qint32 Index, const QString& Text) : FForm(Form), FIndex(Index) {
+    FAfter.TValue = Text;
+}
+
+QString TQMStringCommand::Name() const {
+    return NamePattern().arg(FForm.StringCaption(FIndex));
 }
 
 void TQMStringCommand::redo() {
@@ -34,10 +36,10 @@ void TQMStringCommand::undo() {
 }
 
 TQMTypingCommand::TQMTypingCommand(TMainform& Form, qint32 Index, const QString& TValue, quint32 Session)
-    : TQMStringCommand(Form, Index, QStringLiteral("Typing in %1")), FTValue(TValue), FSession(Session) {}
+    : TQMStringCommand(Form, Index, TValue), FSession(Session) {}
 
 std::optional<TQMStringState> TQMTypingCommand::Change() {
-    return FForm.StoreTranslation(FIndex, std::exchange(FTValue, QString()));
+    return FForm.StoreTranslation(FIndex, Text());
 }
 
 bool TQMTypingCommand::mergeWith(const QUndoCommand* Other) {
@@ -51,16 +53,17 @@ bool TQMTypingCommand::mergeWith(const QUndoCommand* Other) {
 }
 
 TQMCompletionCommand::TQMCompletionCommand(TMainform& Form, qint32 Index, bool Complete)
-    : TQMStringCommand(Form, Index,
-                       Complete ? QStringLiteral("Mark %1 Completed") : QStringLiteral("Mark %1 Not Completed")),
-      FComplete(Complete) {}
+    : TQMStringCommand(Form, Index), FComplete(Complete) {}
+
+QString TQMCompletionCommand::NamePattern() const {
+    return FComplete ? QStringLiteral("Mark %1 Completed") : QStringLiteral("Mark %1 Not Completed");
+}
 
 std::optional<TQMStringState> TQMCompletionCommand::Change() {
     return FForm.SetCompletion(FIndex, FComplete);
 }
 
-TQMContinueCommand::TQMContinueCommand(TMainform& Form, qint32 Index)
-    : TQMStringCommand(Form, Index, QStringLiteral("Continue Translation at %1")) {}
+TQMContinueCommand::TQMContinueCommand(TMainform& Form, qint32 Index) : TQMStringCommand(Form, Index) {}
 
 std::optional<TQMStringState> TQMContinueCommand::Change() {
     return FForm.SetCompletion(FIndex, true);
@@ -70,11 +73,12 @@ void TQMContinueCommand::Changed() {
     FForm.StepToNextNode();
 }
 
-namespace {
+TQMReplaceTranslationCommand::TQMReplaceTranslationCommand(TMainform& Form, qint32 Index, const QString& Text,
+                                                           TQMKind Kind)
+    : TQMStringCommand(Form, Index, Text), FKind(Kind) {}
 
-QString ReplaceName(TQMReplaceTranslationCommand::TQMKind Kind) {
-    using TQMKind = TQMReplaceTranslationCommand::TQMKind;
-    switch (Kind) {
+QString TQMReplaceTranslationCommand::NamePattern() const {
+    switch (FKind) {
     case TQMKind::Revert:
         return QStringLiteral("Revert Translation of %1");
     case TQMKind::Cut:
@@ -87,21 +91,13 @@ QString ReplaceName(TQMReplaceTranslationCommand::TQMKind Kind) {
     return QStringLiteral("Change of %1");
 }
 
-} // namespace
-
-TQMReplaceTranslationCommand::TQMReplaceTranslationCommand(TMainform& Form, qint32 Index, const QString& Text,
-                                                           TQMKind Kind)
-    : TQMStringCommand(Form, Index, ReplaceName(Kind)), FText(Text) {}
-
 std::optional<TQMStringState> TQMReplaceTranslationCommand::Change() {
-    return FForm.ReplaceTranslation(FIndex, std::exchange(FText, QString()));
+    return FForm.ReplaceTranslation(FIndex, Text());
 }
 
 // ---- The whole project ----
 
-TQMMarkAllCompletedCommand::TQMMarkAllCompletedCommand(TMainform& Form) : FForm(Form), FFocused(Form.FocusedIndex()) {
-    setText(QStringLiteral("Mark All Completed"));
-}
+TQMMarkAllCompletedCommand::TQMMarkAllCompletedCommand(TMainform& Form) : FForm(Form), FFocused(Form.FocusedIndex()) {}
 
 void TQMMarkAllCompletedCommand::redo() {
     FMarks = FDone ? FForm.ApplyStringMarks(FMarks) : FForm.CompleteAllStrings();
@@ -114,18 +110,14 @@ void TQMMarkAllCompletedCommand::undo() {
 }
 
 TQMPropertiesCommand::TQMPropertiesCommand(TMainform& Form, const TQMProjectProperties& Properties)
-    : FForm(Form), FOther(Properties) {
-    setText(QStringLiteral("Project Properties"));
-}
+    : FForm(Form), FOther(Properties) {}
 
 void TQMPropertiesCommand::Exchange() {
     FOther = FForm.ApplyProjectProperties(FOther);
 }
 
 TQMMergeCommand::TQMMergeCommand(TMainform& Form, std::unique_ptr<TQMLangProjectDB> Merged, const QString& MasterName)
-    : FForm(Form), FOther(std::move(Merged)), FFocused(Form.FocusedIndex()) {
-    setText(QStringLiteral("Merge with %1").arg(MasterName));
-}
+    : FForm(Form), FMasterName(MasterName), FOther(std::move(Merged)), FFocused(Form.FocusedIndex()) {}
 
 void TQMMergeCommand::redo() {
     FForm.ExchangeProject(*FOther);

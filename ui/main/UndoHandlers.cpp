@@ -2,6 +2,7 @@
 // services the commands (UndoCommands.h) use to show what they change.
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/UndoCommands.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -11,12 +12,14 @@
 
 namespace {
 
-// A menu caption followed by a command's name, which is shown as written: an ampersand in it (a
-// master's file name) is no accelerator.
-QString UndoItemText(const QString& Caption, const QString& Name) {
-    if (Name.isEmpty())
+// A menu caption followed by the name of the step at Index of Stack (none when there is no such
+// step). The name is shown as written: an ampersand in it (a master's file name) is no
+// accelerator.
+QString UndoItemText(const QString& Caption, const QUndoStack& Stack, int Index) {
+    const auto* step = dynamic_cast<const TQMProjectCommand*>(Stack.command(Index));
+    if (!step)
         return Caption;
-    QString name = Name;
+    QString name = step->Name();
     name.replace(u'&', QStringLiteral("&&"));
     return Caption + u' ' + name;
 }
@@ -29,8 +32,9 @@ void TMainform::CreateUndo() {
     FUndoStack->setUndoLimit(FUndoLimit);
     // Undoing back to the project as saved makes it unmodified again; a step away, modified.
     connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { ShowModified(!Clean); });
-    for (const auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
-        connect(FUndoStack, signal, this, &TMainform::UpdateUndoItems);
+    // The steps keep no text of their names (TQMProjectCommand): the items ask for them whenever
+    // the stack moves.
+    connect(FUndoStack, &QUndoStack::indexChanged, this, &TMainform::UpdateUndoItems);
     for (const auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
         connect(FUndoStack, signal, this, &TMainform::UpdateUndoItems);
     UpdateUndoItems();
@@ -38,9 +42,9 @@ void TMainform::CreateUndo() {
 
 void TMainform::UpdateUndoItems() {
     MenuUndo->setEnabled(FDBValid && FUndoStack->canUndo());
-    MenuUndo->setText(UndoItemText(QStringLiteral("&Undo"), FUndoStack->undoText()));
+    MenuUndo->setText(UndoItemText(QStringLiteral("&Undo"), *FUndoStack, FUndoStack->index() - 1));
     MenuRedo->setEnabled(FDBValid && FUndoStack->canRedo());
-    MenuRedo->setText(UndoItemText(QStringLiteral("Re&do"), FUndoStack->redoText()));
+    MenuRedo->setText(UndoItemText(QStringLiteral("Re&do"), *FUndoStack, FUndoStack->index()));
 }
 
 void TMainform::ResetUndo() {
