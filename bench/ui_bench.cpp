@@ -1,6 +1,7 @@
 // The project tree stays instant on big projects: answering a screenful of cells and rebuilding
 // the tree cost the same at 1,000 and at 200,000 strings. Opening a project in the window costs
-// little more than reading it.
+// little more than reading it. The undo steps of a long session of typing hold texts, not
+// copies of the project.
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/controls/QMFileDialogs.h"
@@ -12,8 +13,12 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <map>
 
 #include "BenchProjects.h"
@@ -169,6 +174,53 @@ void BM_AutosavePause(benchmark::State& State) {
     State.counters["strings"] = count;
 }
 BENCHMARK(BM_AutosavePause)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Heap bytes in use, mapped blocks included.
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// 10,000 typing steps on a 200,000-string project, as the translator makes them: a string
+// focused in the tree, three keystrokes in its translation editor (merged into one step), the
+// next string. "undo_MB" is what the undo stack holds at the end, measured as the heap it gives
+// back when it is emptied; the argument is the undo limit (0: none, every step kept; the default
+// 500 keeps a twentieth). Its time is the tree's and the history's, not the stack's, and one run
+// says what the memory is.
+void BM_UndoTypingMemory(benchmark::State& State) {
+    constexpr int kStrings = 200000;
+    constexpr int kSteps = 10000;
+    TMainform form;
+    MakeBenchProject(form.DB(), kStrings);
+    form.DBViewClear();
+    form.UpdateDBView();
+    form.SetUndoLimit(int(State.range(0)));
+    double held = 0;
+    double grown = 0;
+    for (auto _ : State) {
+        const double start = HeapBytes();
+        for (int step = 0; step < kSteps; ++step) {
+            // Strings far apart, so that no two steps share a group's rows.
+            form.SelectString(qint32((qint64(step) * 7919) % kStrings));
+            QTextCursor caret = form.TranslationEdit->textCursor();
+            caret.movePosition(QTextCursor::End);
+            for (const QString& key : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+                caret.insertText(key);
+        }
+        const double typed = HeapBytes();
+        State.PauseTiming();
+        const int steps = form.UndoStack()->count();
+        form.UndoStack()->clear();
+        held = typed - HeapBytes();
+        grown = typed - start;
+        State.counters["steps_kept"] = steps;
+        State.ResumeTiming();
+    }
+    State.counters["undo_MB"] = held / 1e6;
+    State.counters["heap_growth_MB"] = grown / 1e6;
+    State.counters["bytes_per_step"] = held / std::max(1.0, State.counters["steps_kept"].value);
+}
+BENCHMARK(BM_UndoTypingMemory)->Arg(0)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

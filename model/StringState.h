@@ -31,3 +31,19 @@ struct TQMStringState {
 
     friend bool operator==(const TQMStringState&, const TQMStringState&) = default;
 };
+
+// What a change of the completion marks alone (Mark All Completed) changes in string Index: its
+// mark and its flags. The translation is left out, as such a change leaves it alone.
+struct TQMStringMark {
+    qint32 Index = -1;
+    bool IsTranslated = false;
+    TQMLangFlags Flags;
+
+    static TQMStringMark Of(qint32 Index, const TQMLangItem& Item) { return {Index, Item.IsTranslated, Item.Flags}; }
+    void ApplyTo(TQMLangItem& Item) const {
+        Item.IsTranslated = IsTranslated;
+        Item.Flags = Flags;
+    }
+
+    friend bool operator==(const TQMStringMark&, const TQMStringMark&) = default;
+};

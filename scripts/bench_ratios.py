@@ -4,6 +4,7 @@ import sys
 
 times = {}
 ratios = {}
+memory = {}
 for path in sys.argv[1:]:
     with open(path) as f:
         for b in json.load(f)["benchmarks"]:
@@ -12,6 +13,9 @@ for path in sys.argv[1:]:
             name = b["run_name"] if "run_name" in b else b["name"]
             if "ratio" in b:
                 ratios[name] = b
+                continue
+            if "undo_MB" in b:
+                memory[name] = b
                 continue
             # real time per iteration in nanoseconds
             scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
@@ -56,3 +60,6 @@ if "BM_Merge/100000" in times and "BM_Merge/1000000" in times:
 for a, b in (("BM_TreeUpdateDBView/1000", "BM_TreeUpdateDBView/200000"), ("BM_TreeVisiblePage/1000", "BM_TreeVisiblePage/200000")):
     if a in times and b in times:
         print(f"{a.split('/')[0] + ' 200k/1k':24}        : {times[b] / times[a]:5.2f}x")
+for name, b in sorted(memory.items()):
+    print(f"{'undo memory':24}        : {b['undo_MB']:5.2f} MB for {b['steps_kept']:.0f} typing steps kept"
+          f" on 200000 strings (target <= 5 MB)  [{b['bytes_per_step']:.0f} bytes per step]")

@@ -91,6 +91,8 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuMerge, u"Merge...", QKeySequence()},
         {f.MenuRestoreBackup, u"Restore Backup...", QKeySequence()},
         {f.MenuExit, u"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {f.MenuUndo, u"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {f.MenuRedo, u"Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
         {f.MenuDeleteTranslation, u"Revert Translation", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {f.MenuPreviousString, u"Previous String", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {f.MenuNextString, u"Next String", QKeySequence(Qt::CTRL | Qt::Key_Period)},
@@ -112,7 +114,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 14);
-    EXPECT_EQ(f.MenuEdit->actions().size(), 15);
+    EXPECT_EQ(f.MenuEdit->actions().size(), 18);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 
@@ -140,7 +142,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 22);
+    EXPECT_EQ(commands, 24);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

@@ -77,6 +77,8 @@ void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
 
 void TMainform::LoadFocusedNode(const QModelIndex& Node) {
     const TQMUpdateGuard updating(FUpdateCount);
+    // Typing in the string now shown is a step of its own.
+    ++FTypingSession;
     const pQMLangItem item = GetNodeItem(Node);
     if (item) {
         DefaultEdit->setEnabled(true);

@@ -169,12 +169,16 @@ QVariant TQMDBViewModel::GroupData(int Group, int Column, int Role) const {
     }
 }
 
+QString TQMDBViewModel::StringCaption(const TQMLangProjectDB& DB, const TQMLangItem& Item) {
+    return QStringLiteral("String-") + QString::number(DB.ValueIndex(Item.OValueCRC) + 1);
+}
+
 QVariant TQMDBViewModel::ItemData(const TQMLangItem& Item, int Column, int Role) const {
     switch (Role) {
     case Qt::DisplayRole:
         switch (Column) {
         case ColumnName:
-            return QStringLiteral("String-") + QString::number(FDB.ValueIndex(Item.OValueCRC) + 1);
+            return StringCaption(FDB, Item);
         case ColumnType:
             return TypeText(Item.OwnerCRC);
         case ColumnNativeText:

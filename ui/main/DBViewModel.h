@@ -62,6 +62,9 @@ public:
     static bool IsItemNode(const QModelIndex& Index) { return Index.isValid() && Index.internalId() != 0; }
     QModelIndex GroupNode(int Group, int Column = 0) const;
     QModelIndex ItemNode(int Group, int Item, int Column = 0) const;
+    // "String-<number>", the name the tree shows for Item of DB: one more than the global index of
+    // the first string with the same native-text hash, so strings of the same text share it.
+    static QString StringCaption(const TQMLangProjectDB& DB, const TQMLangItem& Item);
     // The item a row stands for, or nullptr (a group row, an invalid index, a position the
     // database no longer has).
     TQMLangItem* ItemOf(const QModelIndex& Index) const;

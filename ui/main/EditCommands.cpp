@@ -11,6 +11,7 @@
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationHistory.h"
+#include "ui/main/UndoCommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,12 +20,14 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QUndoStack>
 
 void TMainform::MenuEditClick() {
     for (QAction* action : {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuCut, MenuCopy, MenuPaste,
                             MenuFind, MenuGoTo, MenuMarkAllAsCompleted})
         action->setEnabled(FDBValid);
     MenuPreferences->setEnabled(true);
+    UpdateUndoItems();
 }
 
 // The clipboard commands work on the whole stored translation of the focused string, never on an
@@ -51,7 +54,8 @@ void TMainform::MenuCutClick() {
             return;
         QGuiApplication::clipboard()->setText(item->TValue);
         // The completion mark stays.
-        ReplaceTranslation(index, QString());
+        FUndoStack->push(
+            new TQMReplaceTranslationCommand(*this, index, QString(), TQMReplaceTranslationCommand::TQMKind::Cut));
     });
 }
 
@@ -68,7 +72,8 @@ void TMainform::MenuPasteClick() {
         if (!text)
             return;
         // Replaces the whole translation; the completion mark stays.
-        ReplaceTranslation(index, *text);
+        FUndoStack->push(
+            new TQMReplaceTranslationCommand(*this, index, *text, TQMReplaceTranslationCommand::TQMKind::Paste));
     });
 }
 
@@ -228,7 +233,8 @@ void TMainform::HistoryPopupMenuClick(QAction* Sender) {
         if (!source || focused < 0 || chosen == focused)
             return;
         // The completion mark and the flags stay as they are.
-        ReplaceTranslation(focused, source->TValue);
+        FUndoStack->push(new TQMReplaceTranslationCommand(*this, focused, source->TValue,
+                                                          TQMReplaceTranslationCommand::TQMKind::HistoryPick));
         UpdateHistory(true);
     });
 }

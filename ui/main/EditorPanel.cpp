@@ -8,13 +8,14 @@
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
-#include "ui/main/WaitCursor.h"
+#include "ui/main/UndoCommands.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTextEdit>
+#include <QUndoStack>
 
 QString TMainform::DBTextToEditText(const QString& Text) {
     return ParagraphsToMarkers(Text);
@@ -27,7 +28,8 @@ QString TMainform::EditTextToDBText(const QString& Text) {
 void TMainform::TranslationEditChange() {
     if (FUpdateCount == 0) {
         if (const qint32 index = FocusedIndex(); index >= 0)
-            StoreTranslation(index, EditTextToDBText(TranslationEdit->toPlainText()));
+            FUndoStack->push(
+                new TQMTypingCommand(*this, index, EditTextToDBText(TranslationEdit->toPlainText()), FTypingSession));
     }
     HighlightEditorKeywords(*TranslationEdit);
     UpdateTranslationRoom();
@@ -53,7 +55,7 @@ void TMainform::IsTranslatedCheckboxClick() {
         if (FUpdateCount != 0)
             return;
         if (const qint32 index = FocusedIndex(); index >= 0)
-            SetCompletion(index, IsTranslatedCheckbox->isChecked());
+            FUndoStack->push(new TQMCompletionCommand(*this, index, IsTranslatedCheckbox->isChecked()));
     });
 }
 
@@ -68,7 +70,8 @@ void TMainform::DeleteTranslationButtonClick() {
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
         if (const pQMLangItem item = ItemAt(index))
-            ReplaceTranslation(index, item->OValue);
+            FUndoStack->push(new TQMReplaceTranslationCommand(*this, index, item->OValue,
+                                                              TQMReplaceTranslationCommand::TQMKind::Revert));
     });
 }
 
@@ -109,14 +112,11 @@ void TMainform::MenuNextStringClick() {
 void TMainform::ContinueButtonClick() {
     RunCommand([this] {
         // The box shows the mark at once: on the last string the focus stays there to see it.
+        // Without a string to mark, Continue only moves.
         if (const qint32 index = FUpdateCount == 0 ? FocusedIndex() : -1; index >= 0)
-            SetCompletion(index, true);
-        if (!FDBValid)
-            return;
-        const QModelIndex next = NextNode(FocusedNode());
-        if (next.isValid())
-            FocusNode(next);
-        FocusEditorOfNode();
+            FUndoStack->push(new TQMContinueCommand(*this, index));
+        else
+            StepToNextNode();
     });
 }
 
@@ -124,17 +124,8 @@ void TMainform::MenuMarkAllAsCompletedClick() {
     if (FUpdateCount != 0)
         return;
     RunCommand([this] {
-        {
-            // One change of the whole project: the tree is rebuilt below rather than repainted row
-            // by row, but each string changes by the same rule as a single completion mark.
-            const TQMWaitCursor wait;
-            for (int g = 0; g < FDB->GroupCount(); ++g) {
-                for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items)
-                    TQMStringState::Of(*item).WithCompletion(true).ApplyTo(*item);
-            }
-        }
-        MarkProjectChanged();
-        UpdateDBView();
+        if (FDBValid)
+            FUndoStack->push(new TQMMarkAllCompletedCommand(*this));
     });
 }
 

@@ -8,10 +8,12 @@
 #include "ui/dialogs/StatisticFormUnit.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/UndoCommands.h"
 #include "ui/main/WaitCursor.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QUndoStack>
 
 #include <memory>
 #include <optional>
@@ -101,8 +103,9 @@ void TMainform::MenuOpenClick() {
         }
 
         ReplaceProject(*loaded);
-        // The project shown before goes while the wait cursor still says so.
+        // The project shown before goes while the wait cursor still says so, and so do its steps.
         loaded.reset();
+        ResetUndo();
         SetModified(false);
         // What was read of a damaged file is no copy of that file: it gets no file name, so that
         // Save asks where to write instead of overwriting the original.
@@ -226,8 +229,12 @@ void TMainform::MenuPropertiesClick() {
         if (FPrompts->RunDialog(form) != QDialog::Accepted)
             return;
         const TQMWaitCursor cursor;
+        // The dialog writes its six values into a database of its own; the command puts them into
+        // the project, as one step.
+        TQMLangProjectDB entered;
+        form.DB = &entered;
         form.UpdateDBProperties();
-        MarkProjectChanged();
+        FUndoStack->push(new TQMPropertiesCommand(*this, TQMProjectProperties::Of(entered)));
     });
 }
 
@@ -260,13 +267,12 @@ void TMainform::MenuMergeClick() {
         }
 
         // The result is built beside the window's project, which the merger only reads, and then
-        // takes its place; the tree goes on showing the old project until then.
+        // takes its place; the tree goes on showing the old project until then. The step keeps
+        // the old project, so that undo gives it back.
         auto merged = std::make_unique<TQMLangProjectDB>();
         TQMLangProjectMerger().MergeProjectDB(*merged, *master, *FDB);
-        ReplaceProject(*merged);
-        merged.reset();
         master.reset();
-        MarkProjectChanged();
+        FUndoStack->push(new TQMMergeCommand(*this, std::move(merged), QFileInfo(fileName).fileName()));
     });
 }
 

@@ -42,6 +42,7 @@ void TMainform::CreateControls() {
     setContextMenuPolicy(Qt::NoContextMenu);
 
     CreateMenus();
+    CreateUndo();
     CreateToolbar();
 
     auto* client = new QWidget(this);
@@ -108,6 +109,13 @@ void TMainform::CreateMenus() {
 
     MenuEdit = menu(QStringLiteral("MenuEdit"), QStringLiteral("&Edit"));
     connect(MenuEdit, &QMenu::aboutToShow, this, &TMainform::MenuEditClick);
+    // The captions name the step they take back or do again (UpdateUndoItems).
+    MenuUndo = item(MenuEdit, QStringLiteral("MenuUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    &TMainform::MenuUndoClick);
+    MenuRedo = item(MenuEdit, QStringLiteral("MenuRedo"), QStringLiteral("Re&do"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                    &TMainform::MenuRedoClick);
+    MenuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    separator(MenuEdit, QStringLiteral("MenuSeperatorUndo"));
     MenuDeleteTranslation =
         item(MenuEdit, QStringLiteral("MenuDeleteTranslation"), QStringLiteral("&Revert Translation"),
              QKeySequence(Qt::CTRL | Qt::Key_R), &TMainform::MenuDeleteTranslationClick);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QUndoStack>
 
 namespace {
 
@@ -64,6 +65,14 @@ TMainform::~TMainform() {
 }
 
 void TMainform::SetModified(bool Modified) {
+    if (!Modified)
+        FUndoStack->setClean();
+    else if (FDBValid)
+        FUndoStack->resetClean();
+    ShowModified(Modified);
+}
+
+void TMainform::ShowModified(bool Modified) {
     if (Modified && FDBValid)
         FModified = true;
     if (!Modified)
@@ -145,6 +154,10 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
         return false;
     }
     if (Watched == DefaultEdit || Watched == TranslationEdit) {
+        if (Watched == TranslationEdit &&
+            (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
+            TranslationEditUndoKey(*static_cast<QKeyEvent*>(Event)))
+            return true;
         if (Event->type() == QEvent::KeyPress) {
             const auto key = static_cast<QKeyEvent*>(Event)->key();
             // A paragraph break is typed as #PARA; the editors take no line breaks.

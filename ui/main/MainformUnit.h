@@ -2,6 +2,7 @@
 
 #include "files/FileStamp.h"
 #include "model/LangProjectDB.h"
+#include "model/ProjectProperties.h"
 #include "model/StringState.h"
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/dialogs/KeepingPreferences.h"
@@ -13,17 +14,20 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QKeyEvent;
 class QPainter;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
+class QUndoStack;
 class TQMCustomizeBevel;
 class TQMAutosave;
 class TQMCustomizePanel;
@@ -41,8 +45,9 @@ struct TQMRecoveryCopy;
 // MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
 // preferences), DBViewHandlers.cpp (the tree), StringEdits.cpp (every change to a string),
 // EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
-// menus), RecoveryCommands.cpp and FileOnDisk.cpp (autosave, recovery, backups and the file
-// changed by another program).
+// menus), ProjectEdits.cpp (changes to the whole project), UndoHandlers.cpp (Undo and Redo; the
+// commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
+// recovery, backups and the file changed by another program).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -51,6 +56,9 @@ public:
     explicit TMainform(TQMPrompts* Prompts = nullptr, QWidget* Parent = nullptr);
     ~TMainform() override;
 
+    // Said from outside the undo stack, this also says which of the stack's states is the saved
+    // one: not modified makes the present state the clean one; modified leaves none clean, as the
+    // project changed in a way no undo takes back (a project recovered or read from a backup).
     void SetModified(bool Modified);
     void SetFileName(const QString& FileName);
     // Rebuilds the tree and the editor panel's state after the database's contents changed. A
@@ -121,7 +129,6 @@ public:
     // history holds, the backups kept of a project file (0: none).
     const TQMKeepingPreferences& Keeping() const { return FKeeping; }
     int AutosaveInterval() const { return FKeeping.AutosaveInterval; }
-    int UndoLimit() const { return FKeeping.UndoLimit; }
     int BackupCount() const { return FKeeping.BackupCount; }
     // The folder where backups and recovery copies are kept; empty when the system has none.
     QString DataFolder() const { return FDataFolder; }
@@ -130,6 +137,39 @@ public:
     // (ProjectPath empty, at start-up) or those of one project (when it is opened). True when one
     // was recovered into the window.
     bool OfferRecovery(const QString& ProjectPath);
+
+    // ---- Changes to the whole project (StringEdits.cpp, ProjectEdits.cpp) ----
+    // Each marks the project modified, like ApplyStringState.
+
+    // Mark All Completed: every string marked complete, by the rule of SetCompletion. Returns the
+    // marks it replaced, of the strings it changed only; the tree is rebuilt, not repainted row
+    // by row, and shows the first group.
+    std::vector<TQMStringMark> CompleteAllStrings();
+    // Puts Marks into their strings (translations stay) and returns the marks they replaced, in
+    // the same order; the tree is rebuilt as by CompleteAllStrings.
+    std::vector<TQMStringMark> ApplyStringMarks(const std::vector<TQMStringMark>& Marks);
+    // Writes the six properties and returns those they replaced.
+    TQMProjectProperties ApplyProjectProperties(const TQMProjectProperties& Properties);
+    // ReplaceProject, as a change the translator made (Merge and taking it back): Project holds
+    // the project shown before afterwards.
+    void ExchangeProject(TQMLangProjectDB& Project);
+
+    // ---- Undo and redo (UndoHandlers.cpp) ----
+    // Every change to the project is a command (UndoCommands.h) pushed on this stack, which the
+    // Edit menu's Undo and Redo walk. Its clean state is the project as last opened or saved.
+    QUndoStack* UndoStack() const { return FUndoStack; }
+    // How many steps the stack keeps (0: no limit; default 500). A stack that holds steps cannot
+    // take a new limit: it takes it when it is next emptied (the next Open), at once otherwise.
+    void SetUndoLimit(int Limit);
+    int UndoLimit() const { return FUndoLimit; }
+    // "String-<number>" as the tree names string Index; empty when there is no such string.
+    QString StringCaption(qint32 Index) const;
+    // Focuses string Index in the tree, which shows it in the editors; nothing when there is no
+    // such string. The keyboard focus stays where it is.
+    void SelectString(qint32 Index);
+    // The move of Continue Translation: the node after the focused one is focused (the last one
+    // stays) and the keys go to the translation editor.
+    void StepToNextNode();
 
     // The window's controls, public as on a designed form.
     QMenuBar* MainMenu = nullptr;
@@ -145,6 +185,8 @@ public:
     QAction* MenuRestoreBackup = nullptr;
     QAction* MenuExit = nullptr;
     QMenu* MenuEdit = nullptr;
+    QAction* MenuUndo = nullptr;
+    QAction* MenuRedo = nullptr;
     QAction* MenuDeleteTranslation = nullptr;
     QAction* MenuPreviousString = nullptr;
     QAction* MenuNextString = nullptr;
@@ -220,6 +262,8 @@ public slots:
 
     // Edit menu, Info menu and their tool buttons (EditCommands.cpp, EditorPanel.cpp).
     void MenuEditClick();
+    void MenuUndoClick();
+    void MenuRedoClick();
     void MenuDeleteTranslationClick();
     void DeleteTranslationToolButtonClick();
     void MenuPreviousStringClick();
@@ -280,6 +324,9 @@ private:
     QString LoadLastFolder() const;
     void SaveLastFolder(const QString& Folder) const;
     void ShowErrorMessage();
+    // The modified mark and its status panel, without a word to the undo stack: a change made by
+    // a command, or the stack reaching or leaving its clean state.
+    void ShowModified(bool Modified);
     // Runs a command's work; any failure ends in the error box.
     template <typename Work>
     void RunCommand(Work&& Body);
@@ -307,6 +354,15 @@ private:
     pQMLangItem ItemAt(qint32 Index) const;
     // The one place where a change to the project's contents marks it modified.
     void MarkProjectChanged();
+    // Undo and redo: the stack and the captions and enabling of Undo and Redo.
+    void CreateUndo();
+    void UpdateUndoItems();
+    // Empties the stack for a project that replaced the one shown (Open): no step of the old
+    // project can be taken back in the new one. The project as it is now is the clean state.
+    void ResetUndo();
+    // Ctrl+Z and the Redo keys in the translation editor: the editor's own step first, else the
+    // window's Undo or Redo. True when Event was one of those keys and is dealt with.
+    bool TranslationEditUndoKey(QKeyEvent& Event);
     // Puts Project's contents into the window in place of the project it shows, which Project
     // holds afterwards: the tree is emptied first, so that no row, focused node or history entry
     // outlives the contents it was built from, then rebuilt for the new contents.
@@ -334,6 +390,11 @@ private:
     bool FHighlightStrings = true;
     qint32 FUpdateCount = 0;
     TQMFindPosition FFindPosition;
+    QUndoStack* FUndoStack = nullptr;
+    int FUndoLimit = 500;
+    // Typing merges into one step while this stays the same: a new focused node and every undo
+    // or redo start another.
+    quint32 FTypingSession = 0;
 
     // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp).
     enum class TQMOverwrite { Overwrite, SaveAs, Cancel };

@@ -114,12 +114,13 @@ void TMainform::LoadKeepingSettings() {
         }
             .Bounded();
     FAutosave->SetInterval(FKeeping.AutosaveInterval);
+    SetUndoLimit(FKeeping.UndoLimit);
 }
 
 void TMainform::ApplyKeeping(const TQMKeepingPreferences& Values) {
     FKeeping = Values.Bounded();
     FAutosave->SetInterval(FKeeping.AutosaveInterval);
-    // The undo history, once the window has one, takes its new limit from UndoLimit() here too.
+    SetUndoLimit(FKeeping.UndoLimit);
     // Stored at once, not only at exit: they decide what is kept should the editor not get there.
     QSettings settings = OpenSettings();
     if (!settings.isWritable())
@@ -202,6 +203,8 @@ void TMainform::ReplaceProject(const TQMLangProjectDB& Loaded, const QString& Fi
     DBViewClear();
     FDB->Assign(Loaded);
     UpdateDBView();
+    // A recovered or restored project starts a history of its own, as an opened one does.
+    ResetUndo();
     SetModified(false);
     SetFileName(FileName);
     RememberFile(FileName.isEmpty() ? TQMFileStamp() : TQMFileStamp::Of(FileName));

@@ -1,9 +1,11 @@
 // Every change to one string: the primitive that applies a string's new state and keeps the tree,
-// the editor panel and the modified mark in step with it, and the operations the handlers call.
+// the editor panel and the modified mark in step with it, and the operations the handlers call;
+// and the change of every string's mark at once.
 #include "ui/main/DBViewModel.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/UpdateGuard.h"
+#include "ui/main/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QTextDocument>
@@ -25,7 +27,7 @@ pQMLangItem TMainform::ItemAt(qint32 Index) const {
 }
 
 void TMainform::MarkProjectChanged() {
-    SetModified(true);
+    ShowModified(true);
 }
 
 std::optional<TQMStringState> TMainform::StringState(qint32 Index) const {
@@ -86,4 +88,50 @@ QString TMainform::TranslationOfCommandText(const QString& Text) {
     QTextDocument shown;
     shown.setPlainText(DBTextToEditText(Text));
     return EditTextToDBText(shown.toPlainText());
+}
+
+std::vector<TQMStringMark> TMainform::CompleteAllStrings() {
+    std::vector<TQMStringMark> previous;
+    if (!FDBValid)
+        return previous;
+    {
+        // One change of the whole project: the tree is rebuilt below rather than repainted row by
+        // row, but each string changes by the same rule as a single completion mark.
+        const TQMWaitCursor wait;
+        qint32 index = 0;
+        for (int g = 0; g < FDB->GroupCount(); ++g) {
+            for (const pQMLangItem item : FDB->GetValue(quint32(g))->Items) {
+                const TQMStringState now = TQMStringState::Of(*item);
+                const TQMStringState complete = now.WithCompletion(true);
+                if (complete != now) {
+                    previous.push_back(TQMStringMark::Of(index, *item));
+                    complete.ApplyTo(*item);
+                }
+                ++index;
+            }
+        }
+    }
+    MarkProjectChanged();
+    UpdateDBView();
+    return previous;
+}
+
+std::vector<TQMStringMark> TMainform::ApplyStringMarks(const std::vector<TQMStringMark>& Marks) {
+    std::vector<TQMStringMark> previous;
+    if (!FDBValid)
+        return previous;
+    {
+        const TQMWaitCursor wait;
+        previous.reserve(Marks.size());
+        for (const TQMStringMark& mark : Marks) {
+            const pQMLangItem item = ItemAt(mark.Index);
+            if (!item)
+                continue;
+            previous.push_back(TQMStringMark::Of(mark.Index, *item));
+            mark.ApplyTo(*item);
+        }
+    }
+    MarkProjectChanged();
+    UpdateDBView();
+    return previous;
 }

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "model/ProjectProperties.h"
+#include "model/StringState.h"
+
+#include <QUndoCommand>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TMainform;
+
+// The changes the translator can take back, one small class per kind. Each makes its change
+// through the window operation the handler called before there was undo, and takes it back
+// through ApplyStringState or the operation itself with what the operation handed back: there
+// is no second way to change the project.
+//
+// Commands name strings by global index. That holds for as long as the stack keeps them: the
+// stack is emptied whenever the project is replaced other than by a command, and commands run in
+// stack order, so each finds the project exactly as it left it.
+//
+// A long session makes thousands of steps, so a step keeps no more than it must: the texts it
+// changed, and not even its name, which the menu asks for (Name) only of the steps next to undo
+// and redo.
+class TQMProjectCommand : public QUndoCommand {
+public:
+    // The step's name in the menu ("Typing in String-12"). Asked only while the project is as
+    // the step left it (before its undo) or as it found it (before its redo).
+    virtual QString Name() const = 0;
+};
+
+// A change to one string. The first run makes it through Change(); undo puts the state before
+// back and redo the state after, both after focusing the string so that the translator sees
+// what changed. A string that does not exist makes the command obsolete, and the stack drops it.
+class TQMStringCommand : public TQMProjectCommand {
+public:
+    void undo() override;
+    void redo() override;
+    QString Name() const override;
+    qint32 Index() const { return FIndex; }
+
+protected:
+    // Text: the text the change puts in (typing, a replacing command), if any.
+    TQMStringCommand(TMainform& Form, qint32 Index, const QString& Text = {});
+    // The step's name with %1 where the string's caption goes.
+    virtual QString NamePattern() const = 0;
+    // The change, through one of the window's string operations; the state it replaced. Text()
+    // is the text given to the constructor.
+    virtual std::optional<TQMStringState> Change() = 0;
+    const QString& Text() const { return FAfter.TValue; }
+    // After each change forward: the first run and every redo.
+    virtual void Changed() {}
+
+    TMainform& FForm;
+    const qint32 FIndex;
+    bool FDone = false;
+    TQMStringState FBefore;
+    // Before the first run only the text to put in.
+    TQMStringState FAfter;
+};
+
+// Typing in the translation editor. Keystrokes in one string while it keeps the focus make one
+// step (Session tells one focus from the next); typing that ends where the step began, as the
+// editor's own undo does, leaves no step behind.
+class TQMTypingCommand final : public TQMStringCommand {
+public:
+    static constexpr int kId = 1;
+    // TValue: the editor's text as stored.
+    TQMTypingCommand(TMainform& Form, qint32 Index, const QString& TValue, quint32 Session);
+    int id() const override { return kId; }
+    bool mergeWith(const QUndoCommand* Other) override;
+
+protected:
+    QString NamePattern() const override { return QStringLiteral("Typing in %1"); }
+    std::optional<TQMStringState> Change() override;
+
+private:
+    const quint32 FSession;
+};
+
+// The "Translation Complete" box.
+class TQMCompletionCommand final : public TQMStringCommand {
+public:
+    TQMCompletionCommand(TMainform& Form, qint32 Index, bool Complete);
+
+protected:
+    QString NamePattern() const override;
+    std::optional<TQMStringState> Change() override;
+
+private:
+    const bool FComplete;
+};
+
+// Continue Translation: the mark, then the move to the next node. Undo takes the mark back and
+// returns to the string; redo marks it and moves on again.
+class TQMContinueCommand final : public TQMStringCommand {
+public:
+    TQMContinueCommand(TMainform& Form, qint32 Index);
+
+protected:
+    QString NamePattern() const override { return QStringLiteral("Continue Translation at %1"); }
+    std::optional<TQMStringState> Change() override;
+    void Changed() override;
+};
+
+// A command that replaces the whole translation by a text: Revert, Cut, Paste, a history pick.
+class TQMReplaceTranslationCommand final : public TQMStringCommand {
+public:
+    enum class TQMKind { Revert, Cut, Paste, HistoryPick };
+    // Text: a stored text, as ReplaceTranslation takes it.
+    TQMReplaceTranslationCommand(TMainform& Form, qint32 Index, const QString& Text, TQMKind Kind);
+
+protected:
+    QString NamePattern() const override;
+    std::optional<TQMStringState> Change() override;
+
+private:
+    const TQMKind FKind;
+};
+
+// Mark All Completed, one step for the whole project. It keeps the marks of the strings it
+// changed, nothing of the others and no text.
+class TQMMarkAllCompletedCommand final : public TQMProjectCommand {
+public:
+    explicit TQMMarkAllCompletedCommand(TMainform& Form);
+    void undo() override;
+    void redo() override;
+    QString Name() const override { return QStringLiteral("Mark All Completed"); }
+
+private:
+    TMainform& FForm;
+    // Undo returns to the string focused when the command was given (-1: none).
+    const qint32 FFocused;
+    // Before the first run nothing; then the marks to put back by the next undo or redo, which
+    // hands back the marks it replaced.
+    std::vector<TQMStringMark> FMarks;
+    bool FDone = false;
+};
+
+// The properties dialog's Ok: all six properties in one step.
+class TQMPropertiesCommand final : public TQMProjectCommand {
+public:
+    TQMPropertiesCommand(TMainform& Form, const TQMProjectProperties& Properties);
+    void undo() override { Exchange(); }
+    void redo() override { Exchange(); }
+    QString Name() const override { return QStringLiteral("Project Properties"); }
+
+private:
+    void Exchange();
+
+    TMainform& FForm;
+    // The properties the next undo or redo writes.
+    TQMProjectProperties FOther;
+};
+
+// Merge: the merged project takes the place of the project shown, which the step keeps, so that
+// undo gives it back whole; undo and redo exchange the two.
+class TQMMergeCommand final : public TQMProjectCommand {
+public:
+    // Merged: the project built by the merge. MasterName: the master's file name, for the menu.
+    TQMMergeCommand(TMainform& Form, std::unique_ptr<TQMLangProjectDB> Merged, const QString& MasterName);
+    void undo() override;
+    void redo() override;
+    QString Name() const override { return QStringLiteral("Merge with ") + FMasterName; }
+
+private:
+    TMainform& FForm;
+    const QString FMasterName;
+    // The project the next undo or redo puts in the window; it holds the other one afterwards.
+    std::unique_ptr<TQMLangProjectDB> FOther;
+    // Undo returns to the string focused in the project before the merge (-1: none).
+    const qint32 FFocused;
+};
