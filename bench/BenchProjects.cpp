@@ -1,5 +1,11 @@
 #include "BenchProjects.h"
 
+#include "files/SaveLangProjectDB.h"
+
+#include <QTemporaryDir>
+
+#include <map>
+
 void MakeBenchProject(TQMLangProjectDB& DB, int Count, quint32 FirstHash) {
     DB.ClearDB();
     DB.LangAuthor = QStringLiteral("Benchmark");
@@ -13,4 +19,23 @@ void MakeBenchProject(TQMLangProjectDB& DB, int Count, quint32 FirstHash) {
                     i % 7 == 0 ? QStringLiteral("a comment") : QString(), hash, i % 3 == 0 ? 0 : 0xFFFFFFFF, i % 2 == 0,
                     i % 11 == 0 ? TQMLangFlags(lfNewValue) : TQMLangFlags());
     }
+}
+
+QTemporaryDir& TempDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString& ProjectFile(int Count) {
+    static std::map<int, QString> files;
+    auto it = files.find(Count);
+    if (it == files.end()) {
+        TQMLangProjectDB db;
+        MakeBenchProject(db, Count);
+        const QString name = TempDir().filePath(QStringLiteral("bench-%1.qlp").arg(Count));
+        if (!TQMLangProjectWriter().SaveProjectDB(name, db))
+            qFatal("cannot write the benchmark project");
+        it = files.emplace(Count, name).first;
+    }
+    return it->second;
 }

@@ -20,28 +20,9 @@
 #include <zlib.h>
 
 #include "BenchProjects.h"
+#include "PairedRun.h"
 
 namespace {
-
-QTemporaryDir& TempDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// One saved project file per size, made once.
-const QString& ProjectFile(int Count) {
-    static std::map<int, QString> files;
-    auto it = files.find(Count);
-    if (it == files.end()) {
-        TQMLangProjectDB db;
-        MakeBenchProject(db, Count);
-        const QString name = TempDir().filePath(QStringLiteral("bench-%1.qlp").arg(Count));
-        if (!TQMLangProjectWriter().SaveProjectDB(name, db))
-            qFatal("cannot write the benchmark project");
-        it = files.emplace(Count, name).first;
-    }
-    return it->second;
-}
 
 void SetPerItem(benchmark::State& State, int Count, qint64 Bytes) {
     State.SetItemsProcessed(State.iterations() * Count);
@@ -226,32 +207,6 @@ void BM_ValueIndexAll(benchmark::State& State) {
         benchmark::DoNotOptimize(sum);
     }
     SetPerItem(State, n, 0);
-}
-
-// An operation and its baseline timed in turn within each iteration, so that both see the same
-// machine: on a shared host the speed drifts by more than the ratios being judged between runs of
-// separate benchmarks. The "ratio" counter is the operation's total time over the baseline's.
-template <typename Operation, typename Baseline>
-void RunPaired(benchmark::State& State, Operation&& Op, Baseline&& Base) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration opTime{}, baseTime{};
-    bool baseFirst = true;
-    for (auto _ : State) {
-        // Alternating the order keeps either side from always finding the other's data in cache.
-        const auto t0 = Clock::now();
-        baseFirst ? Base() : Op();
-        const auto t1 = Clock::now();
-        baseFirst ? Op() : Base();
-        const auto t2 = Clock::now();
-        opTime += baseFirst ? t2 - t1 : t1 - t0;
-        baseTime += baseFirst ? t1 - t0 : t2 - t1;
-        baseFirst = !baseFirst;
-    }
-    const int n = int(State.range(0));
-    const double iterations = double(State.iterations());
-    State.counters["ratio"] = double(opTime.count()) / double(baseTime.count());
-    State.counters["op_ns_per_item"] = std::chrono::duration<double, std::nano>(opTime).count() / iterations / n;
-    State.counters["base_ns_per_item"] = std::chrono::duration<double, std::nano>(baseTime).count() / iterations / n;
 }
 
 void BM_PairLoadVsPlainRead(benchmark::State& State) {

@@ -26,26 +26,6 @@
 
 namespace {
 
-QTemporaryDir& TempDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// One saved project file per size, made once.
-const QString& ProjectFile(int Count) {
-    static std::map<int, QString> files;
-    auto it = files.find(Count);
-    if (it == files.end()) {
-        TQMLangProjectDB db;
-        MakeBenchProject(db, Count);
-        const QString name = TempDir().filePath(QStringLiteral("bench-%1.qlp").arg(Count));
-        if (!TQMLangProjectWriter().SaveProjectDB(name, db))
-            qFatal("cannot write the benchmark project");
-        it = files.emplace(Count, name).first;
-    }
-    return it->second;
-}
-
 // Answers every file dialog with one file; any message box means the command went wrong.
 class TQMBenchPrompts : public TQMPrompts {
 public:
