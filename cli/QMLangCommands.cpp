@@ -2,6 +2,7 @@
 
 #include "cli/ProjectCheck.h"
 #include "files/ExportLangProjectDB.h"
+#include "files/FileNameArgument.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/OpenForReading.h"
 #include "files/ProjectBackups.h"
@@ -103,29 +104,6 @@ bool WouldOverwriteProject(TQMCliContext& Context, const QString& Project, const
         return false;
     Fail(Context, QStringLiteral("\"%1\" is the project being read; choose another output file").arg(OutFile));
     return true;
-}
-
-// Bytes for a message: valid UTF-8 as it is, any other byte (and a control character) as \xNN.
-QString ShowBytes(const QByteArray& Bytes) {
-    QString out;
-    for (qsizetype i = 0; i < Bytes.size();) {
-        const auto lead = uchar(Bytes[i]);
-        const qsizetype length = lead < 0x80                    ? 1
-                                 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                : 0;
-        const QByteArray piece = Bytes.mid(i, length);
-        const bool printable = length > 1 || (lead >= 0x20 && lead != 0x7F);
-        if (length > 0 && printable && QString::fromUtf8(piece).toUtf8() == piece) {
-            out += QString::fromUtf8(piece);
-            i += length;
-        } else {
-            out += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
-            ++i;
-        }
-    }
-    return out;
 }
 
 // What the command line gave a command: its file names, in order, and the export options.
@@ -380,11 +358,11 @@ int CommandRecovery(TQMCliContext& Context, const QString& DataFolder) {
 int RunQmlang(const QList<QByteArray>& Arguments, QIODevice& Out, QIODevice& Err) {
     QStringList names;
     for (const QByteArray& argument : Arguments) {
-        const QString name = QFile::decodeName(argument);
-        if (QFile::encodeName(name) != argument) {
+        QString name;
+        QString fault;
+        if (!DecodeFileNameArgument(argument, name, fault)) {
             TQMCliContext context{Out, Err, false, {}};
-            return Fail(context, QStringLiteral("\"%1\" is not valid UTF-8; qmlang takes file names in UTF-8 only")
-                                     .arg(ShowBytes(argument)));
+            return Fail(context, fault + QStringLiteral("; qmlang takes file names in UTF-8 only"));
         }
         names << name;
     }

@@ -11,24 +11,14 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "tests/support/Files.h"
+#include "tests/support/GoneProcess.h"
 #include "tests/support/Projects.h"
 
 namespace {
-
-// Runs Work in a child process that then ends, as an editor that crashed after its last autosave
-// does: what it wrote stays, and its process is gone.
-bool InGoneProcess(const std::function<bool()>& Work) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(Work() ? 0 : 1);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class Recovery : public ::testing::Test {
 protected:

@@ -27,9 +27,9 @@
 #include <QTreeWidget>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/GoneProcess.h"
 #include "tests/ui/UiTestUtil.h"
 
 namespace {
@@ -40,16 +40,6 @@ using TQMAnswer = TQMPrompts::TQMAnswer;
 // The translation of the sample project's string that the tests change.
 QString Translation(const TQMLangProjectDB& DB) {
     return DB.GetValue(0, 1)->TValue;
-}
-
-// Runs Work in a child process that then ends: what it wrote stays, as after an editor's crash,
-// and its process is gone.
-bool InGoneProcess(const std::function<bool()>& Work) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(Work() ? 0 : 1);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace

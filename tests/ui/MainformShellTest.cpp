@@ -113,7 +113,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuFile->title()), QStringLiteral("File"));
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
-    EXPECT_EQ(f.MenuFile->actions().size(), 14);
+    EXPECT_EQ(f.MenuFile->actions().size(), 15);
     EXPECT_EQ(f.MenuEdit->actions().size(), 18);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
@@ -142,7 +142,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 24);
+    EXPECT_EQ(commands, 25);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

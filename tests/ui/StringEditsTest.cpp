@@ -187,26 +187,48 @@ TEST_F(StringEditsTest, AChangeToTheFocusedStringShowsInItsEditorsWithoutWriting
 }
 
 // Whatever a command puts into a translation, the stored text is what the translation editor
-// gives back, so the next keystroke in the editor changes only what was typed.
+// gives back, so the next keystroke in the editor changes only what was typed. Line ends are
+// dropped and markers read as breaks; every other character, a no-break space too, stays.
 TEST_F(StringEditsTest, ACommandsTextIsStoredAsTheEditorGivesItBack) {
-    const QString texts[] = {
-        u"eins\rzwei"_s,    u"eins\r\nzwei"_s,         u"line\nfeed"_s,          u"typed #para marker"_s,
-        u"no\u00a0break"_s, u"para\u2029separator"_s,  u"line\u2028separator"_s, u"  spaces  "_s,
-        QString(),          u"\u00d6ffnen & \"so\""_s,
+    struct TQMCase {
+        QString Text;
+        QString Stored;
     };
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
+    const TQMCase cases[] = {
+        {u"eins\rzwei"_s, u"eins\rzwei"_s},
+        {u"eins\r\nzwei"_s, u"eins\rzwei"_s},
+        {u"line\nfeed"_s, u"linefeed"_s},
+        {u"typed #para marker"_s, u"typed\rmarker"_s},
+        {u"no\u00a0break"_s, u"no\u00a0break"_s},
+        {u"100\u00a0%\u00a0#PARA\u00a0x"_s, u"100\u00a0%\u00a0\r\u00a0x"_s},
+        {u"para\u2029separator"_s, u"paraseparator"_s},
+        {u"line\u2028separator"_s, u"lineseparator"_s},
+        {u"  spaces  "_s, u"  spaces  "_s},
+        {QString(), QString()},
+        {u"\u00d6ffnen & \"so\""_s, u"\u00d6ffnen & \"so\""_s},
+    };
+    for (const TQMCase& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
         FocusNode(2, 0);
-        QGuiApplication::clipboard()->setText(text);
+        QGuiApplication::clipboard()->setText(c.Text);
         FForm->MenuPaste->trigger();
-        const QString stored = State(kBrush).TValue;
-        EXPECT_EQ(stored, TMainform::EditTextToDBText(FForm->TranslationEdit->toPlainText()));
-        EXPECT_EQ(stored, TMainform::TranslationOfCommandText(text));
+        EXPECT_EQ(State(kBrush).TValue, c.Stored);
+        EXPECT_EQ(TMainform::TranslationOfCommandText(c.Text), c.Stored);
+        // The editor's change event, as after a keystroke that changed nothing, stores the same.
+        FForm->TranslationEditChange();
+        EXPECT_EQ(State(kBrush).TValue, c.Stored);
 
         // A string not focused gets the same translation from the same text.
-        FForm->ReplaceTranslation(6, text);
-        EXPECT_EQ(State(6).TValue, stored);
+        FForm->ReplaceTranslation(6, c.Text);
+        EXPECT_EQ(State(6).TValue, c.Stored);
     }
+}
+
+// A no-break space typed into the translation editor is stored as typed, not as a plain space.
+TEST_F(StringEditsTest, ATypedNoBreakSpaceIsStoredAsTyped) {
+    FocusNode(2, 0);
+    TypeIntoTranslation(u"\u00a0km"_s);
+    EXPECT_EQ(State(kBrush).TValue, u"Brush\u00a0km"_s);
 }
 
 TEST_F(StringEditsTest, NothingChangesForAnIndexThatNamesNoString) {

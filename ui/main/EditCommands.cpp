@@ -175,11 +175,19 @@ void TMainform::MenuWelcomeClick() {
     RunCommand([this] { ShowWelcomeDialog(); });
 }
 
-void TMainform::ShowStartUpDialog() {
-    RunCommand([this] {
+void TMainform::ShowStartUpDialog(const QString& ProjectFile, const QString& ProjectFault) {
+    RunCommand([&] {
         if (FWelcomeDialog)
             ShowWelcomeDialog();
-        OfferRecovery(QString());
+        // A project named on the command line is what the translator asked for: its own recovery
+        // copies are offered as it opens, and those of other projects wait for their project or
+        // the next start, so that no other project takes its place.
+        if (!ProjectFault.isEmpty())
+            ReportNotOpened(ProjectFault);
+        else if (!ProjectFile.isEmpty())
+            OpenProject(ProjectFile);
+        else
+            OfferRecovery(QString());
     });
 }
 

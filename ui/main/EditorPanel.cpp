@@ -5,6 +5,7 @@
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
@@ -28,8 +29,8 @@ QString TMainform::EditTextToDBText(const QString& Text) {
 void TMainform::TranslationEditChange() {
     if (FUpdateCount == 0) {
         if (const qint32 index = FocusedIndex(); index >= 0)
-            FUndoStack->push(
-                new TQMTypingCommand(*this, index, EditTextToDBText(TranslationEdit->toPlainText()), FTypingSession));
+            FUndoStack->push(new TQMTypingCommand(
+                *this, index, EditTextToDBText(EditorPlainText(*TranslationEdit->document())), FTypingSession));
     }
     HighlightEditorKeywords(*TranslationEdit);
     UpdateTranslationRoom();

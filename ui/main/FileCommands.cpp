@@ -70,59 +70,80 @@ void TMainform::MenuFileClick() {
     MenuExit->setEnabled(true);
 }
 
+bool TMainform::SaveOrDiscardUnsavedWork() {
+    // Whatever replaces the project in the window: unsaved work gets the same question as
+    // closing, and a save that did not happen stops the command.
+    bool goOn = true;
+    FormCloseQuery(goOn);
+    return goOn;
+}
+
 void TMainform::MenuOpenClick() {
     RunCommand([this] {
-        // Opening replaces the project in the window: unsaved work gets the same question as
-        // closing, and a save that did not happen stops the Open.
-        if (FModified) {
-            bool goOn = true;
-            FormCloseQuery(goOn);
-            if (!goOn)
-                return;
-        }
-        if (!ShowFileDialog(DBOpenDialog))
+        if (!SaveOrDiscardUnsavedWork() || !ShowFileDialog(DBOpenDialog))
             return;
-        const QString fileName = DBOpenDialog.FileName();
-        // Work on this project that a crash left behind comes before the file.
-        if (OfferRecovery(fileName))
-            return;
-
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        // Stamped before it is read: a change made while it is read is a change after the opening.
-        const TQMFileStamp stamp = TQMFileStamp::Of(fileName);
-        // Read into a database of its own: the window's project is replaced only by a file that
-        // could be read, never emptied by one that could not.
-        auto loaded = std::make_unique<TQMLangProjectDB>();
-        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(fileName, *loaded);
-        const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
-        if (!result && !damaged) {
-            loaded.reset();
-            cursor.reset();
-            FPrompts->ShowError(this, Explained(result.Message(), QStringLiteral("The project was not opened.")));
-            return;
-        }
-
-        ReplaceProject(*loaded);
-        // The project shown before goes while the wait cursor still says so, and so do its steps.
-        loaded.reset();
-        ResetUndo();
-        SetModified(false);
-        // What was read of a damaged file is no copy of that file: it gets no file name, so that
-        // Save asks where to write instead of overwriting the original.
-        SetFileName(damaged ? QString() : fileName);
-        RememberFile(damaged ? TQMFileStamp() : stamp);
-        cursor.reset();
-        if (damaged)
-            FPrompts->ShowInformation(
-                this, Explained(result.Message(), QStringLiteral("What could be read is shown; Save will ask for a "
-                                                                 "new file name.")));
+        OpenProjectFile(DBOpenDialog.FileName());
     });
+}
+
+void TMainform::OpenProject(const QString& FileName) {
+    RunCommand([this, fileName = QFileInfo(FileName).absoluteFilePath()] {
+        if (SaveOrDiscardUnsavedWork())
+            OpenProjectFile(fileName);
+    });
+}
+
+void TMainform::OpenProjectFile(const QString& FileName) {
+    // Work on this project that a crash left behind comes before the file.
+    if (OfferRecovery(FileName))
+        return;
+
+    std::optional<TQMWaitCursor> cursor(std::in_place);
+    // Stamped before it is read: a change made while it is read is a change after the opening.
+    const TQMFileStamp stamp = TQMFileStamp::Of(FileName);
+    // Read into a database of its own: the window's project is replaced only by a file that
+    // could be read, never emptied by one that could not.
+    auto loaded = std::make_unique<TQMLangProjectDB>();
+    const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(FileName, *loaded);
+    const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
+    if (!result && !damaged) {
+        loaded.reset();
+        cursor.reset();
+        ReportNotOpened(result.Message());
+        return;
+    }
+
+    // What was read of a damaged file is no copy of that file: it gets no file name, so that
+    // Save asks where to write instead of overwriting the original.
+    ShowOpenedProject(*loaded, damaged ? QString() : FileName, damaged ? TQMFileStamp() : stamp);
+    // The project shown before goes while the wait cursor still says so.
+    loaded.reset();
+    cursor.reset();
+    if (damaged)
+        FPrompts->ShowInformation(
+            this, Explained(result.Message(), QStringLiteral("What could be read is shown; Save will ask for a "
+                                                             "new file name.")));
+    else
+        AddRecentProject(FileName);
+}
+
+void TMainform::ReportNotOpened(const QString& Message) {
+    FPrompts->ShowError(this, Explained(Message, QStringLiteral("The project was not opened.")));
 }
 
 void TMainform::ReplaceProject(TQMLangProjectDB& Project) {
     DBViewClear();
     FDB->Swap(Project);
     UpdateDBView();
+}
+
+void TMainform::ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp) {
+    ReplaceProject(Loaded);
+    // No step of the project shown before can be taken back in this one.
+    ResetUndo();
+    SetModified(false);
+    SetFileName(FileName);
+    RememberFile(Stamp);
 }
 
 void TMainform::OpenToolButtonClick() {
@@ -172,6 +193,7 @@ void TMainform::MenuSaveAsClick() {
         SetFileName(fileName);
         FileSaved(backupNote);
         SetModified(false);
+        AddRecentProject(fileName);
     });
 }
 

@@ -52,6 +52,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     DBViewModel->SetHighlightStrings(FHighlightStrings);
     FUpdateCount = 0;
     CreateKeepingControls();
+    CreateDesktopControls();
 }
 
 TMainform::~TMainform() {
@@ -59,7 +60,8 @@ TMainform::~TMainform() {
     // and the controls removed while the window and its database still exist.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
-    for (QWidget* watched : {EditorPanel, static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit)})
+    for (QWidget* watched : {EditorPanel, static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
+                             DefaultEdit->viewport(), TranslationEdit->viewport()})
         watched->removeEventFilter(this);
     delete centralWidget();
 }
@@ -153,6 +155,10 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
         FormResize();
         return false;
     }
+    // The editors' viewports, watched for dropped project files once the editors exist.
+    if (DefaultEdit && TranslationEdit &&
+        (Watched == DefaultEdit->viewport() || Watched == TranslationEdit->viewport()) && ProjectDragEvent(*Event))
+        return true;
     if (Watched == DefaultEdit || Watched == TranslationEdit) {
         if (Watched == TranslationEdit &&
             (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&

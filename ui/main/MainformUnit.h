@@ -18,6 +18,9 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -47,7 +50,8 @@ struct TQMRecoveryCopy;
 // EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
 // menus), ProjectEdits.cpp (changes to the whole project), UndoHandlers.cpp (Undo and Redo; the
 // commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
-// recovery, backups and the file changed by another program).
+// recovery, backups and the file changed by another program), DesktopCommands.cpp (Recent
+// Projects and files dropped on the window).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -66,7 +70,15 @@ public:
     void UpdateDBView();
     // Removes every node of the tree and empties the editor panel.
     void DBViewClear();
-    void ShowStartUpDialog();
+    // The welcome dialog (when the preferences ask for it), then the project named on the
+    // command line, opened as by OpenProject, or else the offer of the recovery copies editors
+    // left behind. ProjectFault says why the named project cannot be opened (a name that is not
+    // UTF-8): it is reported as a failed Open.
+    void ShowStartUpDialog(const QString& ProjectFile = QString(), const QString& ProjectFault = QString());
+    // Opens the project file FileName as File > Open opens the file chosen in its dialog: unsaved
+    // work is saved or knowingly given up first, and a file that cannot be opened is reported.
+    // For the command line, a dropped file and Recent Projects.
+    void OpenProject(const QString& FileName);
 
     // Stored text to shown text and back, as ParagraphsToMarkers and MarkersToParagraphs
     // (model/ParagraphText.h) convert them.
@@ -183,6 +195,9 @@ public:
     QAction* MenuProperties = nullptr;
     QAction* MenuMerge = nullptr;
     QAction* MenuRestoreBackup = nullptr;
+    // The projects last opened or saved; built anew each time the File menu opens
+    // (DesktopCommands.cpp).
+    QMenu* MenuRecentProjects = nullptr;
     QAction* MenuExit = nullptr;
     QMenu* MenuEdit = nullptr;
     QAction* MenuUndo = nullptr;
@@ -305,6 +320,9 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // A project file dropped from the file manager opens (DesktopCommands.cpp).
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     // Shell.
@@ -367,6 +385,18 @@ private:
     // holds afterwards: the tree is emptied first, so that no row, focused node or history entry
     // outlives the contents it was built from, then rebuilt for the new contents.
     void ReplaceProject(TQMLangProjectDB& Project);
+    // ReplaceProject with a project read from a file (opened, recovered, restored), which Loaded
+    // holds afterwards: it starts a history of its own, unmodified, as the project of FileName
+    // (empty: none) whose file was as Stamp describes.
+    void ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp);
+    // Before a command replaces the project: unsaved work gets the question asked at closing.
+    // False when the work is still unsaved (cancelled, or a save that did not happen): the
+    // command stops.
+    bool SaveOrDiscardUnsavedWork();
+    // Open of a file already chosen: its recovery copies offered first, then read and shown.
+    void OpenProjectFile(const QString& FileName);
+    // The error box of an Open that failed, Message naming the file and the reason.
+    void ReportNotOpened(const QString& Message);
 
     // Editor panel.
     void EditorTitleBarCustomDraw(QPainter& Canvas);
@@ -403,8 +433,6 @@ private:
     void ApplyKeeping(const TQMKeepingPreferences& Values);
     bool RecoverCopy(const TQMRecoveryCopy& Copy);
     void OfferDamagedCopy(const TQMRecoveryCopy& Copy, const QString& Fault);
-    // Puts Loaded into the window as the unmodified project of FileName.
-    void ReplaceProject(const TQMLangProjectDB& Loaded, const QString& FileName);
     // The file was opened or saved as it is described by Stamp.
     void RememberFile(const TQMFileStamp& Stamp);
     // The file was saved: its new stamp, and what the backup before the save had to say.
@@ -416,6 +444,16 @@ private:
     QString KeepBackupBeforeSave(const QString& FileName);
     void CheckFileOnDisk();
     void ShowStatusMessage(const QString& Text);
+
+    // The desktop (DesktopCommands.cpp): Recent Projects and dropped files.
+    void CreateDesktopControls();
+    void UpdateRecentProjects();
+    void AddRecentProject(const QString& FileName);
+    // The project file among the dropped URLs, or empty when there is none.
+    static QString DroppedProject(const QMimeData* Data);
+    // A drag or drop of a project file, on the window or an editor, is taken and true returned;
+    // any other event is left alone.
+    bool ProjectDragEvent(QEvent& Event);
 
     std::unique_ptr<TQMPrompts> FOwnPrompts;
     TQMPrompts* FPrompts = nullptr;

@@ -187,7 +187,7 @@ bool TMainform::RecoverCopy(const TQMRecoveryCopy& Copy) {
         OfferDamagedCopy(Copy, result.Message + QStringLiteral("."));
         return false;
     }
-    ReplaceProject(loaded, Copy.ProjectPath);
+    ShowOpenedProject(loaded, Copy.ProjectPath, TQMFileStamp::Of(Copy.ProjectPath));
     if (!FDBValid)
         return false;
     // The copy stays until this editor holds the work in a copy of its own or the translator
@@ -199,27 +199,12 @@ bool TMainform::RecoverCopy(const TQMRecoveryCopy& Copy) {
     return true;
 }
 
-void TMainform::ReplaceProject(const TQMLangProjectDB& Loaded, const QString& FileName) {
-    DBViewClear();
-    FDB->Assign(Loaded);
-    UpdateDBView();
-    // A recovered or restored project starts a history of its own, as an opened one does.
-    ResetUndo();
-    SetModified(false);
-    SetFileName(FileName);
-    RememberFile(FileName.isEmpty() ? TQMFileStamp() : TQMFileStamp::Of(FileName));
-}
-
 void TMainform::MenuRestoreBackupClick() {
     RunCommand([this] {
         // As for Open: unsaved work is saved or knowingly given up first. Asked before the list,
         // since a save now keeps a backup and may remove the oldest one.
-        if (FModified) {
-            bool goOn = true;
-            FormCloseQuery(goOn);
-            if (!goOn)
-                return;
-        }
+        if (!SaveOrDiscardUnsavedWork())
+            return;
         QString project = FDBValid ? FFileName : QString();
         if (project.isEmpty()) {
             // No project of a known file in the window (none open, or a damaged one whose file the
@@ -252,7 +237,7 @@ void TMainform::MenuRestoreBackupClick() {
             FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nThe backup was not opened."));
             return;
         }
-        ReplaceProject(loaded, project);
+        ShowOpenedProject(loaded, project, TQMFileStamp::Of(project));
         if (!FDBValid)
             return;
         // Bound to the project's file, and changed: Save puts the backup in its place.

@@ -87,7 +87,7 @@ QString TMainform::TranslationOfCommandText(const QString& Text) {
     // applies to a text it is given.
     QTextDocument shown;
     shown.setPlainText(DBTextToEditText(Text));
-    return EditTextToDBText(shown.toPlainText());
+    return EditTextToDBText(EditorPlainText(shown));
 }
 
 std::vector<TQMStringMark> TMainform::CompleteAllStrings() {
