@@ -169,6 +169,7 @@ void TMainform::MenuSaveAsClick() {
         const QString backupNote = KeepBackupBeforeSave(fileName);
         if (!SaveProjectTo(*this, fileName))
             return;
+        CarryCheckIgnores(fileName);
         SetFileName(fileName);
         FileSaved(backupNote);
         SetModified(false);
