@@ -65,8 +65,8 @@ void TMainform::CreateChecksControls() {
     WarningsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     WarningsView->setAllColumnsShowFocus(true);
     WarningsView->setExpandsOnDoubleClick(false);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 200);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 120);
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 140);
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 110);
     WarningsView->header()->setStretchLastSection(true);
     WarningsPane->setWidget(WarningsView);
     WarningsPane->setFocusProxy(WarningsView);
