@@ -55,7 +55,9 @@ enum : int {
 };
 
 QString Counted(QStringView What, qsizetype Native, qsizetype Translated) {
-    return QStringLiteral("'%1': %2 in the native text, %3 in the translation").arg(What).arg(Native).arg(Translated);
+    // One call for all three: a marker such as "%1" must not become a place for the numbers.
+    return QStringLiteral("'%1': %2 in the native text, %3 in the translation")
+        .arg(What, QString::number(Native), QString::number(Translated));
 }
 
 bool IsDigit(QChar C) {
@@ -112,8 +114,9 @@ qsizetype PrintfLength(QStringView Text, qsizetype I) {
     return 0;
 }
 
-// The place markers of Text, in order: printf conversions, numbered markers %1..%99 (also %L1)
-// and brace markers {0}, {0:N2}, {name}. "%%", "{{" and "}}" are literal characters.
+// The place markers of Text, in order: printf conversions, numbered markers %1..%99 (also %L1),
+// brace markers {0}, {0:N2}, {name}, and any other "%" on its own. "%%", "{{" and "}}" are
+// literal characters.
 void PlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
     Markers.clear();
     const qsizetype n = Text.size();
@@ -138,6 +141,10 @@ void PlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
                     ++p;
                 Markers.push_back(Text.sliced(i, p - i));
                 i = p - 1;
+            } else {
+                // A "%" that starts no marker: in prose ("100% done") it is harmless, but in a
+                // format string one "%" of a "%%" lost turns the text after it into a conversion.
+                Markers.push_back(Text.sliced(i, 1));
             }
         } else if (c == u'{') {
             if (i + 1 < n && Text[i + 1] == u'{') {
@@ -263,8 +270,13 @@ void CheckDoubleSpace(const TQMLangItem& Item, quint32 String, std::vector<TQMCh
         where = QStringLiteral("at the start");
     else if (before.size() <= 20)
         where = QStringLiteral("after '%1'").arg(before);
-    else
-        where = QStringLiteral("after '...%1'").arg(before.last(20));
+    else {
+        // The last words before it, starting at a word.
+        QStringView tail = before.last(20);
+        if (const qsizetype space = tail.indexOf(u' '); space >= 0 && !before[before.size() - 21].isSpace())
+            tail = tail.sliced(space + 1);
+        where = QStringLiteral("after '...%1'").arg(tail);
+    }
     Found.push_back(
         Finding(iDoubleSpace, String, QStringLiteral("two spaces in a row %1; the native text has none").arg(where)));
 }
