@@ -193,16 +193,22 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
             ++runEnd;
         if (keys[run].Native != keys[runEnd - 1].Native) {
             for (std::size_t k = run; k < runEnd; ++k) {
-                QStringList named;
-                qsizetype others = 0;
+                // The partners in project order.
+                std::vector<const TQMKey*> partners;
                 for (std::size_t p = run; p < runEnd; ++p) {
-                    if (keys[p].Native == keys[k].Native)
-                        continue;
-                    if (named.size() < kNamedPartners)
-                        named << QStringLiteral("%1 ('%2' in the native text)")
-                                     .arg(StringName(keys[p].Index), QChar(keys[p].Native).toUpper());
-                    ++others;
+                    if (keys[p].Native != keys[k].Native)
+                        partners.push_back(&keys[p]);
                 }
+                std::sort(partners.begin(), partners.end(),
+                          [](const TQMKey* A, const TQMKey* B) { return A->Index < B->Index; });
+                QStringList named;
+                for (const TQMKey* partner : partners) {
+                    if (named.size() == kNamedPartners)
+                        break;
+                    named << QStringLiteral("%1 ('%2' in the native text)")
+                                 .arg(StringName(partner->Index), QChar(partner->Native).toUpper());
+                }
+                const qsizetype others = qsizetype(partners.size());
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
                 found.insert(keys[k].Index,
                              {kind.Id, kind.Severity, keys[k].Index,
