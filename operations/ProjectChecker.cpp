@@ -5,7 +5,6 @@
 #include "model/LangProjectDB.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -62,22 +61,27 @@ void TQMProjectChecker::BuildIndexes() {
         for (const pQMLangItem item : FProjectDB.GetValue(quint32(g))->Items)
             FItems.push_back(item);
     }
-    // The strings with the same native text are found by its hash and told apart by the text
-    // itself, as two texts may share a hash.
+    FSameNativeNext.clear();
+}
+
+// The strings with the same native text are found by its hash and told apart by the text itself,
+// as two texts may share a hash. Made when the consistency check first runs.
+void TQMProjectChecker::EnsureSameNativeLists() {
+    if (FSameNativeNext.size() == FItems.size())
+        return;
+    std::vector<std::pair<quint32, quint32>> byHash(FItems.size()); // hash, global index
+    for (quint32 i = 0; i < quint32(FItems.size()); ++i)
+        byHash[i] = {FItems[i]->OValueCRC, i};
+    std::sort(byHash.begin(), byHash.end());
     FSameNativeNext.resize(FItems.size());
-    std::unordered_map<quint32, quint32> last;
-    last.reserve(FItems.size());
-    for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
-        const auto [it, inserted] = last.try_emplace(FItems[i]->OValueCRC, i);
-        if (inserted) {
-            FSameNativeNext[i] = i;
-        } else {
-            // Appends i to the circular list after the latest member.
-            const quint32 previous = it->second;
-            FSameNativeNext[i] = FSameNativeNext[previous];
-            FSameNativeNext[previous] = i;
-            it->second = i;
-        }
+    for (std::size_t run = 0; run < byHash.size();) {
+        std::size_t end = run + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+            ++end;
+        // A circular list in index order.
+        for (std::size_t k = run; k < end; ++k)
+            FSameNativeNext[byHash[k].second] = byHash[k + 1 < end ? k + 1 : run].second;
+        run = end;
     }
 }
 
@@ -189,16 +193,22 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
             ++runEnd;
         if (keys[run].Native != keys[runEnd - 1].Native) {
             for (std::size_t k = run; k < runEnd; ++k) {
-                QStringList named;
-                qsizetype others = 0;
+                // The partners in project order.
+                std::vector<const TQMKey*> partners;
                 for (std::size_t p = run; p < runEnd; ++p) {
-                    if (keys[p].Native == keys[k].Native)
-                        continue;
-                    if (named.size() < kNamedPartners)
-                        named << QStringLiteral("%1 ('%2' in the native text)")
-                                     .arg(StringName(keys[p].Index), QChar(keys[p].Native).toUpper());
-                    ++others;
+                    if (keys[p].Native != keys[k].Native)
+                        partners.push_back(&keys[p]);
                 }
+                std::sort(partners.begin(), partners.end(),
+                          [](const TQMKey* A, const TQMKey* B) { return A->Index < B->Index; });
+                QStringList named;
+                for (const TQMKey* partner : partners) {
+                    if (named.size() == kNamedPartners)
+                        break;
+                    named << QStringLiteral("%1 ('%2' in the native text)")
+                                 .arg(StringName(partner->Index), QChar(partner->Native).toUpper());
+                }
+                const qsizetype others = qsizetype(partners.size());
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
                 found.insert(keys[k].Index,
                              {kind.Id, kind.Severity, keys[k].Index,
@@ -211,9 +221,11 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     }
     // Strings that had a clash and have none now, and the new or changed ones.
     std::vector<quint32> had;
-    for (auto it = FClash.cbegin(); it != FClash.cend(); ++it) {
-        if (it.key() >= first && it.key() < end && !found.contains(it.key()))
-            had.push_back(it.key());
+    if (!FClash.isEmpty()) {
+        for (quint32 i = first; i < end; ++i) {
+            if (FClash.contains(i) && !found.contains(i))
+                had.push_back(i);
+        }
     }
     for (const quint32 i : had)
         ReplaceAcrossFinding(i, kCheckAcceleratorClash, nullptr, Changed);
@@ -314,6 +326,7 @@ void TQMProjectChecker::CheckAll() {
             RecheckClashes(g, changed);
     }
     if (FEffective.IsOn(kCheckInconsistent)) {
+        EnsureSameNativeLists();
         // Each list once, from its first member; a list holding two texts of one hash is visited
         // once per text.
         std::vector<bool> done(FItems.size());
@@ -345,8 +358,10 @@ std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
         return changed;
     if (FEffective.IsOn(kCheckAcceleratorClash))
         RecheckClashes(GroupOf(GlobalIndex), changed);
-    if (FEffective.IsOn(kCheckInconsistent))
+    if (FEffective.IsOn(kCheckInconsistent)) {
+        EnsureSameNativeLists();
         RecheckConsistency(GlobalIndex, changed);
+    }
     if (Store(GlobalIndex, OwnFindings(GlobalIndex)))
         changed.push_back(GlobalIndex);
     std::sort(changed.begin(), changed.end());

@@ -89,6 +89,7 @@ private:
     };
 
     void BuildIndexes();
+    void EnsureSameNativeLists();
     void UpdateEffective();
     // Replaces the findings of string I by Found (catalog order, before ignores); true when they changed.
     bool Store(quint32 I, std::vector<TQMCheckFinding>&& Found);

@@ -55,7 +55,9 @@ enum : int {
 };
 
 QString Counted(QStringView What, qsizetype Native, qsizetype Translated) {
-    return QStringLiteral("'%1': %2 in the native text, %3 in the translation").arg(What).arg(Native).arg(Translated);
+    // One call for all three: a marker such as "%1" must not become a place for the numbers.
+    return QStringLiteral("'%1': %2 in the native text, %3 in the translation")
+        .arg(What, QString::number(Native), QString::number(Translated));
 }
 
 bool IsDigit(QChar C) {
@@ -112,8 +114,9 @@ qsizetype PrintfLength(QStringView Text, qsizetype I) {
     return 0;
 }
 
-// The place markers of Text, in order: printf conversions, numbered markers %1..%99 (also %L1)
-// and brace markers {0}, {0:N2}, {name}. "%%", "{{" and "}}" are literal characters.
+// The place markers of Text, in order: printf conversions, numbered markers %1..%99 (also %L1),
+// brace markers {0}, {0:N2}, {name}, and any other "%" on its own. "%%", "{{" and "}}" are
+// literal characters.
 void PlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
     Markers.clear();
     const qsizetype n = Text.size();
@@ -138,6 +141,10 @@ void PlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
                     ++p;
                 Markers.push_back(Text.sliced(i, p - i));
                 i = p - 1;
+            } else {
+                // A "%" that starts no marker: in prose ("100% done") it is harmless, but in a
+                // format string one "%" of a "%%" lost turns the text after it into a conversion.
+                Markers.push_back(Text.sliced(i, 1));
             }
         } else if (c == u'{') {
             if (i + 1 < n && Text[i + 1] == u'{') {
@@ -167,17 +174,15 @@ void PlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
 }
 
 void CheckPlaceholders(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckFinding>& Found) {
-    const QStringView native(Item.OValue);
-    const QStringView translated(Item.TValue);
-    const auto mayHave = [](QStringView Text) { return Text.contains(u'%') || Text.contains(u'{'); };
-    if (!mayHave(native) && !mayHave(translated))
-        return;
-    std::vector<QStringView> a;
-    std::vector<QStringView> b;
-    PlaceMarkers(native, a);
-    PlaceMarkers(translated, b);
-    std::vector<QStringView> sortedA = a;
-    std::vector<QStringView> sortedB = b;
+    // Kept between calls: a whole-project check would otherwise allocate four lists per string.
+    thread_local std::vector<QStringView> a;
+    thread_local std::vector<QStringView> b;
+    thread_local std::vector<QStringView> sortedA;
+    thread_local std::vector<QStringView> sortedB;
+    PlaceMarkers(Item.OValue, a);
+    PlaceMarkers(Item.TValue, b);
+    sortedA.assign(a.begin(), a.end());
+    sortedB.assign(b.begin(), b.end());
     std::sort(sortedA.begin(), sortedA.end());
     std::sort(sortedB.begin(), sortedB.end());
     if (sortedA == sortedB)
@@ -197,6 +202,40 @@ void CheckPlaceholders(const TQMLangItem& Item, quint32 String, std::vector<TQMC
         }
     }
     Found.push_back(Finding(iPlaceholders, String, parts.join(QStringLiteral("; "))));
+}
+
+// What one pass over a text tells the checks, so that most strings need no second look.
+struct TQMTextTraits {
+    bool MayHaveMarkers = false; // a "%" or a "{"
+    bool HasAmpersand = false;
+    bool HasDoubleSpace = false;
+    qsizetype Paragraphs = 0;
+};
+
+TQMTextTraits TraitsOf(QStringView Text) {
+    TQMTextTraits traits;
+    char16_t previous = 0;
+    for (const QChar c : Text) {
+        switch (c.unicode()) {
+        case u'%':
+        case u'{':
+            traits.MayHaveMarkers = true;
+            break;
+        case u'&':
+            traits.HasAmpersand = true;
+            break;
+        case u'\r':
+            ++traits.Paragraphs;
+            break;
+        case u' ':
+            traits.HasDoubleSpace |= previous == u' ';
+            break;
+        default:
+            break;
+        }
+        previous = c.unicode();
+    }
+    return traits;
 }
 
 qsizetype AcceleratorCount(QStringView Text) {
@@ -255,7 +294,7 @@ void CheckWhitespace(const TQMLangItem& Item, quint32 String, std::vector<TQMChe
 
 void CheckDoubleSpace(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckFinding>& Found) {
     const qsizetype at = Item.TValue.indexOf(QStringLiteral("  "));
-    if (at < 0 || Item.OValue.contains(QStringLiteral("  ")))
+    if (at < 0)
         return;
     const QStringView before = QStringView(Item.TValue).first(at).trimmed();
     QString where;
@@ -263,8 +302,13 @@ void CheckDoubleSpace(const TQMLangItem& Item, quint32 String, std::vector<TQMCh
         where = QStringLiteral("at the start");
     else if (before.size() <= 20)
         where = QStringLiteral("after '%1'").arg(before);
-    else
-        where = QStringLiteral("after '...%1'").arg(before.last(20));
+    else {
+        // The last words before it, starting at a word.
+        QStringView tail = before.last(20);
+        if (const qsizetype space = tail.indexOf(u' '); space >= 0 && !before[before.size() - 21].isSpace())
+            tail = tail.sliced(space + 1);
+        where = QStringLiteral("after '...%1'").arg(tail);
+    }
     Found.push_back(
         Finding(iDoubleSpace, String, QStringLiteral("two spaces in a row %1; the native text has none").arg(where)));
 }
@@ -414,17 +458,16 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
     }
 
     if (IsCheckedTranslation(Item)) {
-        if (Selection.IsOn(iPlaceholders))
+        const TQMTextTraits native = TraitsOf(Item.OValue);
+        const TQMTextTraits translated = TraitsOf(Item.TValue);
+        if (Selection.IsOn(iPlaceholders) && (native.MayHaveMarkers || translated.MayHaveMarkers))
             CheckPlaceholders(Item, GlobalIndex, Found);
-        if (Selection.IsOn(iParagraphs)) {
-            const qsizetype a = Item.OValue.count(u'\r');
-            const qsizetype b = Item.TValue.count(u'\r');
-            if (a != b)
-                Found.push_back(Finding(
-                    iParagraphs, GlobalIndex,
-                    QStringLiteral("paragraph breaks: %1 in the native text, %2 in the translation").arg(a).arg(b)));
-        }
-        if (Selection.IsOn(iAccelerator)) {
+        if (Selection.IsOn(iParagraphs) && native.Paragraphs != translated.Paragraphs)
+            Found.push_back(Finding(iParagraphs, GlobalIndex,
+                                    QStringLiteral("paragraph breaks: %1 in the native text, %2 in the translation")
+                                        .arg(native.Paragraphs)
+                                        .arg(translated.Paragraphs)));
+        if (Selection.IsOn(iAccelerator) && (native.HasAmpersand || translated.HasAmpersand)) {
             const qsizetype a = AcceleratorCount(Item.OValue);
             const qsizetype b = AcceleratorCount(Item.TValue);
             if (a != b)
@@ -432,7 +475,7 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
         }
         if (Selection.IsOn(iWhitespace))
             CheckWhitespace(Item, GlobalIndex, Found);
-        if (Selection.IsOn(iDoubleSpace))
+        if (Selection.IsOn(iDoubleSpace) && translated.HasDoubleSpace && !native.HasDoubleSpace)
             CheckDoubleSpace(Item, GlobalIndex, Found);
         if (Selection.IsOn(iEndPunctuation))
             CheckEndPunctuation(Item, GlobalIndex, Found);
