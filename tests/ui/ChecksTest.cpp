@@ -168,7 +168,7 @@ TEST_F(ChecksTest, MarkersTellErrorsFromWarningsAndFollowTheFocusedStringOnly) {
 // marks go when one of them is mended, without rebuilding the pane.
 TEST_F(ChecksTest, AnAcceleratorClashAcrossTwoStringsComesAndGoesInThePaneAndTheTree) {
     OpenProject();
-    QAbstractItemModelTester tester(FForm->WarningsModel, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(FForm->WarningsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(FForm->WarningsModel, &QAbstractItemModel::modelReset);
     Focus(kExit);
     ReplaceTyped(u"&Schließen"_s);
@@ -184,6 +184,25 @@ TEST_F(ChecksTest, AnAcceleratorClashAcrossTwoStringsComesAndGoesInThePaneAndThe
     EXPECT_EQ(Marker(kExit), TQMMarker::None);
     EXPECT_FALSE(PaneFindings().join(u'\n').contains(u"accelerator-clash"_s));
     EXPECT_EQ(resets.count(), 0) << "typing updates the pane row by row";
+}
+
+// A group row comes with its group's first finding, in project order, and goes with its last.
+TEST_F(ChecksTest, PaneGroupsComeAndGoWithTheirFindings) {
+    OpenProject();
+    QAbstractItemModelTester tester(FForm->WarningsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const TQMWarningsModel& model = *FForm->WarningsModel;
+    ASSERT_EQ(model.rowCount(), 1);
+    Focus(kOpen);
+    TypeIntoTranslation(u"  "_s);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"File (2)"_s) << "whitespace and double-space";
+    EXPECT_EQ(model.index(1, 0).data().toString(), u"Edit (1)"_s);
+    Backspace(1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"File (1)"_s);
+    Backspace(1);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"Edit (1)"_s);
+    EXPECT_EQ(model.FindingCount(), 1);
 }
 
 TEST_F(ChecksTest, UndoBringsAMendedFindingBack) {

@@ -160,7 +160,8 @@ void TMainform::RecheckAll() {
         return;
     FChecker->CheckAll();
     WarningsModel->Reset(FChecker->AllFindings());
-    DBView->viewport()->update();
+    // Whatever filters or paints the rows by their markers learns of the new ones.
+    DBViewModel->AllStringsChanged();
     ShowFocusedFindings();
 }
 

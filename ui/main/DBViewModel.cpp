@@ -101,6 +101,14 @@ void TQMDBViewModel::NodeChanged(const QModelIndex& Index) {
     emit dataChanged(Index.siblingAtColumn(ColumnName), Index.siblingAtColumn(kColumnCount - 1));
 }
 
+void TQMDBViewModel::AllStringsChanged() {
+    for (int group = 0; group < FRootCount; ++group) {
+        const QModelIndex parent = GroupNode(group);
+        if (const int rows = rowCount(parent); rows > 0)
+            emit dataChanged(index(0, ColumnName, parent), index(rows - 1, kColumnCount - 1, parent));
+    }
+}
+
 QModelIndex TQMDBViewModel::GroupNode(int Group, int Column) const {
     return index(Group, Column);
 }

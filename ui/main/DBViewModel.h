@@ -70,6 +70,9 @@ public:
     int RootNodeCount() const { return FRootCount; }
     // Tells the view that a row's cells have new contents.
     void NodeChanged(const QModelIndex& Index);
+    // Tells the view that every string row may have new contents (one notice per group), as
+    // after the markers of the whole project were computed anew.
+    void AllStringsChanged();
 
     static bool IsGroupNode(const QModelIndex& Index) { return Index.isValid() && Index.internalId() == 0; }
     static bool IsItemNode(const QModelIndex& Index) { return Index.isValid() && Index.internalId() != 0; }
