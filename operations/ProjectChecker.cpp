@@ -175,7 +175,7 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (quint32 i = first; i < end; ++i) {
             const TQMLangItem& item = *FItems[i];
-            if (!IsCheckedTranslation(item) || !item.TValue.contains(u'&'))
+            if (!IsCheckedTranslation(item))
                 continue;
             const QChar translated = AcceleratorOf(item.TValue);
             const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);

@@ -64,6 +64,16 @@ bool IsDigit(QChar C) {
     return C >= u'0' && C <= u'9';
 }
 
+// Whether C is one of the ASCII characters in Set; a loop, as a library search costs more than it
+// saves on sets this small, called for every "%".
+bool IsOneOf(QChar C, const char* Set) {
+    for (; *Set != 0; ++Set) {
+        if (C == QLatin1Char(*Set))
+            return true;
+    }
+    return false;
+}
+
 bool IsAsciiLetter(QChar C) {
     return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
 }
@@ -87,7 +97,7 @@ qsizetype PrintfLength(QStringView Text, qsizetype I) {
         if (q < n && Text[q] == u'$')
             p = q + 1;
     }
-    while (p < n && QStringView(u"-+#0'").contains(Text[p]))
+    while (p < n && IsOneOf(Text[p], "-+#0'"))
         ++p;
     if (p < n && Text[p] == u'*')
         ++p;
@@ -107,9 +117,9 @@ qsizetype PrintfLength(QStringView Text, qsizetype I) {
         p += 3;
     else if (p + 1 < n && (Text.sliced(p, 2) == u"hh" || Text.sliced(p, 2) == u"ll"))
         p += 2;
-    else if (p < n && QStringView(u"hlLqjztI").contains(Text[p]))
+    else if (p < n && IsOneOf(Text[p], "hlLqjztI"))
         ++p;
-    if (p < n && QStringView(u"diouxXeEfFgGaAcspnCS@").contains(Text[p]))
+    if (p < n && IsOneOf(Text[p], "diouxXeEfFgGaAcspnCS@"))
         return p + 1 - I;
     return 0;
 }
@@ -241,15 +251,13 @@ TQMTextTraits TraitsOf(QStringView Text) {
 qsizetype AcceleratorCount(QStringView Text) {
     qsizetype count = 0;
     const qsizetype n = Text.size();
-    for (qsizetype i = Text.indexOf(u'&'); i >= 0 && i < n; i = Text.indexOf(u'&', i)) {
-        if (i + 1 < n && Text[i + 1] == u'&') {
-            i += 2;
-        } else if (i + 1 < n && !Text[i + 1].isSpace()) {
-            ++count;
-            i += 2;
-        } else {
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (Text[i] != u'&')
+            continue;
+        if (Text[i + 1] == u'&')
             ++i;
-        }
+        else if (!Text[i + 1].isSpace())
+            ++count, ++i;
     }
     return count;
 }
@@ -431,13 +439,13 @@ bool IsCheckedTranslation(const TQMLangItem& Item) {
 
 QChar AcceleratorOf(QStringView Text) {
     const qsizetype n = Text.size();
-    for (qsizetype i = Text.indexOf(u'&'); i >= 0 && i < n; i = Text.indexOf(u'&', i)) {
-        if (i + 1 < n && Text[i + 1] == u'&')
-            i += 2;
-        else if (i + 1 < n && !Text[i + 1].isSpace())
-            return Text[i + 1].toCaseFolded();
-        else
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (Text[i] != u'&')
+            continue;
+        if (Text[i + 1] == u'&')
             ++i;
+        else if (!Text[i + 1].isSpace())
+            return Text[i + 1].toCaseFolded();
     }
     return {};
 }
