@@ -6,6 +6,7 @@
 #include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
+#include "operations/ProjectChecker.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -297,6 +298,79 @@ void BM_KeepBackup(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(project).size());
 }
 
+// A project for the checks: menu-like strings with accelerators, place markers and paragraph
+// breaks, most of them complete, a tenth of the native texts repeated elsewhere, in groups of
+// GroupSize strings.
+void MakeCheckProject(TQMLangProjectDB& DB, int Count, int GroupSize) {
+    DB.ClearDB();
+    static const char16_t* const kNative[] = {u"&Open the file %1...", u"Save &all %d images", u"E&xport as:",
+                                              u"Could not read \"%s\".\rThe file is damaged.", u"&Help"};
+    static const char16_t* const kTranslated[] = {
+        u"Datei %1 Ö&ffnen...", u"&Alle %d Bilder speichern", u"E&xportieren als:",
+        u"„%s“ konnte nicht gelesen werden.\rDie Datei ist beschädigt.", u"&Hilfe"};
+    for (int i = 0; i < Count; ++i) {
+        // Every tenth string repeats the native text of a string far away.
+        const int text = i % 10 == 9 ? (i * 7919) % std::max(Count / 2, 1) : i;
+        const QString native = QString::fromUtf16(kNative[text % 5]) + QStringLiteral(" #%1").arg(text);
+        const QString translated = QString::fromUtf16(kTranslated[text % 5]) + QStringLiteral(" #%1").arg(text);
+        DB.AddValue(QStringLiteral("Group %1").arg(i / GroupSize), native, translated, QString(), quint32(text),
+                    quint32(i), i % 10 != 3, {});
+    }
+}
+
+pQMLangItem ItemAt(const TQMLangProjectDB& DB, quint32 Index) {
+    qint32 g = 0;
+    qint32 v = 0;
+    DB.FindValue(qint32(Index), g, v);
+    return DB.GetValue(quint32(g), quint32(v));
+}
+
+// Every check over a whole project, as qmlang check and the editor's first pass run it.
+void BM_CheckAll(benchmark::State& State) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeCheckProject(db, n, 100);
+    for (auto _ : State) {
+        TQMProjectChecker checker(db, TQMCheckSelection::All());
+        checker.CheckAll();
+        benchmark::DoNotOptimize(checker.FindingCount());
+    }
+    SetPerItem(State, n, 0);
+}
+
+// A keystroke in the focused string: the string, its group of GroupSize and its native text's
+// strings checked again. Each iteration types a character and takes it back, so findings appear
+// and go (a lost accelerator, and with it the group's clash).
+void StringChangedAfterTyping(benchmark::State& State, int GroupSize) {
+    const int n = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeCheckProject(db, n, GroupSize);
+    TQMProjectChecker checker(db, TQMCheckSelection::All());
+    checker.CheckAll();
+    const quint32 index = quint32(n / 2 - n / 2 % GroupSize + 1); // a complete string inside a group
+    TQMLangItem& item = *ItemAt(db, index);
+    const QString original = item.TValue;
+    const QString typed = QStringLiteral("&H") + original.sliced(1).remove(u'&');
+    std::size_t changed = 0;
+    bool flip = false;
+    for (auto _ : State) {
+        item.TValue = (flip = !flip) ? typed : original;
+        changed += checker.StringChanged(index).size();
+    }
+    benchmark::DoNotOptimize(changed);
+    item.TValue = original;
+    State.counters["us_per_change"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CheckStringChanged(benchmark::State& State) {
+    StringChangedAfterTyping(State, 100);
+}
+
+void BM_CheckGroupOf2000Changed(benchmark::State& State) {
+    StringChangedAfterTyping(State, 2000);
+}
+
 #define QM_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load) QM_SIZES;
 BENCHMARK(BM_PlainRead) QM_SIZES;
@@ -317,6 +391,9 @@ BENCHMARK(BM_RecoverySnapshot) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_RecoverySnapshotReused) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_RecoveryWrite) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_KeepBackup) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_CheckAll) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_CheckStringChanged)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckGroupOf2000Changed)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

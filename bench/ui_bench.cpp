@@ -4,6 +4,7 @@
 // copies of the project.
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
+#include "operations/ProjectChecker.h"
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
@@ -154,6 +155,73 @@ void BM_AutosavePause(benchmark::State& State) {
     State.counters["strings"] = count;
 }
 BENCHMARK(BM_AutosavePause)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One keystroke in the focused string's translation as the window takes it (StoreTranslation):
+// the string stored, re-checked (with its group's accelerator clashes and the strings of the
+// same native text), its row and marker repainted, the Warnings pane's rows and the list under
+// the editor updated. Each keystroke adds or removes a trailing space, so that a finding comes
+// or goes every time and the pane inserts or removes a row. The pane is shown and holds every
+// finding of the project.
+void BM_CheckKeystroke(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.DBViewClear();
+    form.UpdateDBView();
+    form.MenuWarnings->trigger();
+    const qint32 index = count / 2 & ~1; // an even index: complete, so checked
+    form.SelectString(index);
+    const QString text = form.DB().GetValue(quint32(index / 100), quint32(index % 100))->TValue;
+    const QString spaced = text + QStringLiteral(" ");
+    bool odd = false;
+    for (auto _ : State) {
+        form.StoreTranslation(index, (odd = !odd) ? spaced : text);
+    }
+    if (form.StringHasFindings(index) != odd)
+        State.SkipWithError("the keystroke's finding did not follow");
+    State.counters["findings"] = double(form.Checker()->FindingCount());
+}
+BENCHMARK(BM_CheckKeystroke)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke in a menu of 2,000 strings (among Count - 2,000 others), each with an
+// accelerator of its own letter: each keystroke moves the string's accelerator onto another
+// string's letter and back, so that the clash check of the whole group runs and two strings'
+// findings, markers and pane rows change every time.
+void BM_CheckKeystrokeGroupClash(benchmark::State& State) {
+    constexpr int kGroup = 2000;
+    const int count = int(State.range(0));
+    TMainform form;
+    TQMLangProjectDB& db = form.DB();
+    MakeBenchProject(db, count - kGroup);
+    for (int i = 0; i < kGroup; ++i) {
+        // Every native text and translation its own accelerator letter: "Xy&z..." in base 26.
+        const QString word = QStringLiteral("Command%1").arg(i);
+        QString native;
+        QString translated;
+        const QChar key(u'a' + i % 26);
+        native = QStringLiteral("&") + key + QStringLiteral("%1 ").arg(i / 26) + word;
+        translated = QStringLiteral("&") + key + QStringLiteral("%1 Befehl%2").arg(i / 26).arg(i);
+        pQMLangItem item = db.AddValue(QStringLiteral("Big menu"), native);
+        item->TValue = translated;
+        item->IsTranslated = true;
+    }
+    form.DBViewClear();
+    form.UpdateDBView();
+    form.MenuWarnings->trigger();
+    // The menu's first string; its accelerator moves to the second string's letter and back.
+    const qint32 index = count - kGroup;
+    const QString text = form.StringState(index)->TValue;
+    const QString clashing = QStringLiteral("&b") + text.mid(2);
+    const int before = form.Checker()->FindingCount();
+    bool odd = false;
+    for (auto _ : State) {
+        form.StoreTranslation(index, (odd = !odd) ? clashing : text);
+    }
+    if (odd && form.Checker()->FindingCount() == before)
+        State.SkipWithError("no clash came");
+    State.counters["group"] = kGroup;
+}
+BENCHMARK(BM_CheckKeystrokeGroupClash)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 // Heap bytes in use, mapped blocks included.
 double HeapBytes() {

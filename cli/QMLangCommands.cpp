@@ -1,6 +1,6 @@
 #include "cli/QMLangCommands.h"
 
-#include "cli/ProjectCheck.h"
+#include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/FileNameArgument.h"
 #include "files/LoadLangProjectDB.h"
@@ -11,12 +11,15 @@
 #include "files/SaveLangProjectDB.h"
 #include "model/LangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
+#include "operations/ProjectChecker.h"
 #include "operations/Statistics.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -111,6 +114,7 @@ struct TQMCommandArguments {
     QStringList Files;
     bool Raw = false;
     bool Official = false;
+    TQMCheckOptions Check;
     // The I-th file name; empty when the command takes it and it was left out.
     QString File(qsizetype I) const { return I < Files.size() ? Files[I] : QString(); }
 };
@@ -121,6 +125,7 @@ struct TQMCommandInfo {
     int MaxArguments;
     bool ReadsProject;  // accepts --salvage
     bool ExportOptions; // accepts --raw and --official
+    bool CheckOptions;  // accepts --checks, --no-ignore and --format
     const char* Synopsis;
     const char* Purpose;
     int (*Run)(TQMCliContext& Context, const TQMCommandArguments& Arguments);
@@ -128,31 +133,31 @@ struct TQMCommandInfo {
 
 // The one list of commands: usage, option checks and dispatch all read it.
 constexpr TQMCommandInfo kCommands[] = {
-    {"stats", 1, 1, true, false, "PROJECT.qlp", "print the four statistic numbers",
+    {"stats", 1, 1, true, false, false, "PROJECT.qlp", "print the four statistic numbers",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandStats(C, A.File(0)); }},
-    {"to-json", 1, 2, true, false, "PROJECT.qlp [OUT.json]",
+    {"to-json", 1, 2, true, false, false, "PROJECT.qlp [OUT.json]",
      "write the project as JSON (to standard output without OUT.json)",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandToJson(C, A.File(0), A.File(1)); }},
-    {"from-json", 2, 2, false, false, "IN.json OUT.qlp", "write the project described by IN.json",
+    {"from-json", 2, 2, false, false, false, "IN.json OUT.qlp", "write the project described by IN.json",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandFromJson(C, A.File(0), A.File(1)); }},
-    {"resave", 2, 2, true, false, "IN.qlp OUT.qlp", "read a project and write it again",
+    {"resave", 2, 2, true, false, false, "IN.qlp OUT.qlp", "read a project and write it again",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandResave(C, A.File(0), A.File(1)); }},
-    {"merge", 3, 3, true, false, "PROJECT.qlp MASTER.qlp OUT.qlp",
+    {"merge", 3, 3, true, false, false, "PROJECT.qlp MASTER.qlp OUT.qlp",
      "carry the translations of PROJECT into the new MASTER",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandMerge(C, A.File(0), A.File(1), A.File(2)); }},
-    {"export-lng", 2, 2, true, true, "PROJECT.qlp OUT.lng [--raw] [--official]",
+    {"export-lng", 2, 2, true, true, false, "PROJECT.qlp OUT.lng [--raw] [--official]",
      "write the language file (compressed, not official)",
      [](TQMCliContext& C, const TQMCommandArguments& A) {
          return CommandExportLng(C, A.File(0), A.File(1), A.Raw, A.Official);
      }},
-    {"export-csv", 2, 2, true, false, "PROJECT.qlp OUT.csv", "write one CSV line per string",
+    {"export-csv", 2, 2, true, false, false, "PROJECT.qlp OUT.csv", "write one CSV line per string",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandExportCsv(C, A.File(0), A.File(1)); }},
-    {"check", 1, 1, true, false, "PROJECT.qlp",
-     "list texts too long for a file and translations whose paragraph breaks, \"%\" or \"&\" differ",
-     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0)); }},
-    {"backups", 1, 1, false, false, "PROJECT.qlp", "list the backups the editor kept of PROJECT, newest first",
+    {"check", 1, 1, true, false, true, "PROJECT.qlp [--checks ID,...] [--no-ignore] [--format text|json]",
+     "list what the checks find in the translations (qmlang --help lists the checks)",
+     [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0), A.Check); }},
+    {"backups", 1, 1, false, false, false, "PROJECT.qlp", "list the backups the editor kept of PROJECT, newest first",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandBackups(C, EditorDataFolder(), A.File(0)); }},
-    {"recovery", 0, 0, false, false, "", "list the editor's recovery copies, newest first",
+    {"recovery", 0, 0, false, false, false, "", "list the editor's recovery copies, newest first",
      [](TQMCliContext& C, const TQMCommandArguments&) { return CommandRecovery(C, EditorDataFolder()); }},
 };
 
@@ -182,11 +187,20 @@ QString QmlangUsage() {
     usage += QStringLiteral("  qmlang --help | --version\n"
                             "\n"
                             "Options:\n"
-                            "  --salvage   go on with the readable part of a cut project file (every command\n"
-                            "              that reads a .qlp); the warning is still printed\n"
-                            "  --raw       export-lng: write the item table uncompressed\n"
-                            "  --official  export-lng: mark the language file as official\n"
+                            "  --salvage            go on with the readable part of a cut project file (every\n"
+                            "                       command that reads a .qlp); the warning is still printed\n"
+                            "  --raw                export-lng: write the item table uncompressed\n"
+                            "  --official           export-lng: mark the language file as official\n"
+                            "  --checks ID,...      check: run only these checks (all when not given)\n"
+                            "  --no-ignore          check: show what PROJECT.qlp.checks.json silences\n"
+                            "  --format text|json   check: one line per finding (default), or a JSON array\n"
                             "\n"
+                            "Checks (E error, W warning):\n");
+    for (const TQMCheckKind& kind : AllCheckKinds())
+        usage += QStringLiteral("  %1 %2 %3\n")
+                     .arg(QString(kind.Id).leftJustified(17),
+                          QChar(kind.Severity == TQMCheckSeverity::Error ? u'E' : u'W'), kind.Explanation);
+    usage += QStringLiteral("\n"
                             "Exit codes: 0 success; 1 check found problems; 2 usage error, unreadable or\n"
                             "invalid input, or a failed write.\n");
     return usage;
@@ -282,15 +296,104 @@ int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QStri
     return Written(Context, exporter.ProjectDBtoCSV(OutFile, db));
 }
 
-int CommandCheck(TQMCliContext& Context, const QString& Project) {
+// A text as a JSON string, quotes included.
+static QString JsonString(const QString& Text) {
+    const QByteArray array = QJsonDocument(QJsonArray{Text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.sliced(1, array.size() - 2));
+}
+
+static QString SeverityName(TQMCheckSeverity Severity) {
+    return Severity == TQMCheckSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckOptions& Options) {
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
         return kExitError;
-    const TQMCheckReport report = CheckProjectDB(db);
-    for (const auto& finding : report.Findings)
-        Print(Context, finding.Text);
-    Print(Context, report.Summary());
-    return Finish(Context, report.Findings.empty() ? kExitOk : kExitFindings);
+    TQMCheckIgnores ignores;
+    const QString ignoresPath = CheckIgnoresPath(Project);
+    if (Options.UseIgnores) {
+        if (QString error; !ignores.Load(ignoresPath, error))
+            PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without it").arg(error));
+    }
+    TQMProjectChecker checker(db, Options.Selection, Options.UseIgnores ? &ignores : nullptr);
+    checker.CheckAll();
+
+    // Project order: the properties, then each group's name before its strings.
+    std::span<const TQMProjectFinding> projectFindings = checker.ProjectFindings();
+    const auto projectFindingsOf = [&projectFindings](int Group, const auto& Emit) {
+        while (!projectFindings.empty() && projectFindings.front().Group == Group) {
+            Emit(projectFindings.front());
+            projectFindings = projectFindings.subspan(1);
+        }
+    };
+    int count[16] = {};
+    const auto counted = [&count](QLatin1StringView Id) { ++count[CheckKindIndex(Id)]; };
+
+    if (Options.Json) {
+        QStringList objects;
+        const auto object = [](const QString& String, const QString& Group, QLatin1StringView Id,
+                               TQMCheckSeverity Severity, const QString& Message) {
+            return QStringLiteral(
+                       "{\"string\": %1, \"group\": %2, \"id\": \"%3\", \"severity\": \"%4\", \"message\": %5}")
+                .arg(String, Group, Id, SeverityName(Severity), JsonString(Message));
+        };
+        const auto emitProject = [&](const TQMProjectFinding& F) {
+            counted(F.Id);
+            const QString group =
+                F.Group < 0 ? QStringLiteral("null") : JsonString(db.GetValue(quint32(F.Group))->GroupName);
+            objects << object(QStringLiteral("null"), group, F.Id, F.Severity,
+                              F.Place + QStringLiteral(": ") + F.Message);
+        };
+        projectFindingsOf(-1, emitProject);
+        quint32 index = 0;
+        for (int g = 0; g < db.GroupCount(); ++g) {
+            projectFindingsOf(g, emitProject);
+            const pQMLangGroup group = db.GetValue(quint32(g));
+            const QString groupName = JsonString(group->GroupName);
+            for (std::size_t k = 0; k < group->Items.size(); ++k, ++index) {
+                for (const TQMCheckFinding& f : checker.FindingsOf(index))
+                    objects << object(QString::number(qulonglong(f.String) + 1), groupName, f.Id, f.Severity,
+                                      f.Message);
+            }
+        }
+        Print(Context, objects.isEmpty() ? QStringLiteral("[]")
+                                         : QStringLiteral("[\n    ") + objects.join(QStringLiteral(",\n    ")) +
+                                               QStringLiteral("\n]"));
+        return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
+    }
+
+    const auto emitProject = [&](const TQMProjectFinding& F) {
+        counted(F.Id);
+        Print(Context, QStringLiteral("%1: %2: %3").arg(F.Place, F.Id, F.Message));
+    };
+    projectFindingsOf(-1, emitProject);
+    quint32 index = 0;
+    for (int g = 0; g < db.GroupCount(); ++g) {
+        projectFindingsOf(g, emitProject);
+        const std::size_t items = db.GetValue(quint32(g))->Items.size();
+        for (std::size_t k = 0; k < items; ++k, ++index) {
+            for (const TQMCheckFinding& f : checker.FindingsOf(index)) {
+                counted(f.Id);
+                Print(Context, QStringLiteral("String-%1: %2: %3").arg(qulonglong(f.String) + 1).arg(f.Id, f.Message));
+            }
+        }
+    }
+    QStringList perCheck;
+    for (const TQMCheckKind& kind : AllCheckKinds()) {
+        if (count[CheckKindIndex(kind.Id)] > 0)
+            perCheck << QStringLiteral("%1 %2").arg(count[CheckKindIndex(kind.Id)]).arg(kind.Id);
+    }
+    QString summary =
+        QStringLiteral("%1 strings checked, %2 findings").arg(checker.StringCount()).arg(checker.FindingCount());
+    if (checker.FindingCount() > 0)
+        summary += QStringLiteral(" (%1 errors, %2 warnings)").arg(checker.ErrorCount()).arg(checker.WarningCount());
+    if (!perCheck.isEmpty())
+        summary += QStringLiteral(": ") + perCheck.join(QStringLiteral(", "));
+    if (checker.IgnoredCount() > 0)
+        summary += QStringLiteral("; %1 ignored as \"%2\" says").arg(checker.IgnoredCount()).arg(ignoresPath);
+    Print(Context, summary);
+    return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
 }
 
 void UseEditorNames() {
@@ -410,6 +513,30 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
             arguments.Raw = true;
         } else if (argument == QStringLiteral("--official") && command->ExportOptions) {
             arguments.Official = true;
+        } else if (argument == QStringLiteral("--no-ignore") && command->CheckOptions) {
+            arguments.Check.UseIgnores = false;
+        } else if (const QString option = argument.section(u'=', 0, 0);
+                   command->CheckOptions &&
+                   (option == QStringLiteral("--checks") || option == QStringLiteral("--format"))) {
+            // "--checks ID,..." or "--checks=ID,...".
+            QString value;
+            if (argument.contains(u'=')) {
+                value = argument.section(u'=', 1);
+            } else if (i + 1 < Arguments.size()) {
+                value = Arguments[++i];
+            } else {
+                return Fail(context,
+                            QStringLiteral("%1: %2 needs a value; usage: %3").arg(name, option, UsageLine(*command)));
+            }
+            QString error;
+            if (option == QStringLiteral("--format")) {
+                if (value != QStringLiteral("text") && value != QStringLiteral("json"))
+                    return Fail(context,
+                                QStringLiteral("%1: --format takes text or json, not \"%2\"").arg(name, value));
+                arguments.Check.Json = value == QStringLiteral("json");
+            } else if (!TQMCheckSelection::Parse(value, arguments.Check.Selection, error)) {
+                return Fail(context, QStringLiteral("%1: %2").arg(name, error));
+            }
         } else {
             return Fail(
                 context,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/StringChecks.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -31,7 +33,17 @@ int CommandResave(TQMCliContext& Context, const QString& Project, const QString&
 int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& Master, const QString& OutFile);
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official);
 int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile);
-int CommandCheck(TQMCliContext& Context, const QString& Project);
+// What check is asked to do.
+struct TQMCheckOptions {
+    TQMCheckSelection Selection = TQMCheckSelection::All();
+    // Honour PROJECT.qlp.checks.json; --no-ignore shows everything.
+    bool UseIgnores = true;
+    bool Json = false;
+};
+// Exit code 1 when a finding is left after the ignores, 0 when none. A damaged ignore file is
+// reported on Context.Err as a warning and the check goes on without it: its findings then show,
+// which is what makes a build fail, and the exit code stays that of the findings.
+int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckOptions& Options = {});
 // The backups the editor keeps in DataFolder of Project, newest first.
 int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QString& Project);
 // The editor's recovery copies in DataFolder.

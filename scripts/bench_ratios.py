@@ -63,3 +63,11 @@ for a, b in (("BM_TreeUpdateDBView/1000", "BM_TreeUpdateDBView/200000"), ("BM_Tr
 for name, b in sorted(memory.items()):
     print(f"{'undo memory':24}        : {b['undo_MB']:5.2f} MB for {b['steps_kept']:.0f} typing steps kept"
           f" on 200000 strings (target <= 5 MB)  [{b['bytes_per_step']:.0f} bytes per step]")
+for bench, n, target in (("BM_CheckStringChanged", 1000, 200), ("BM_CheckStringChanged", 200000, 200),
+                         ("BM_CheckGroupOf2000Changed", 2000, 2000), ("BM_CheckGroupOf2000Changed", 200000, 2000)):
+    name = f"{bench}/{n}"
+    if name in times:
+        print(f"{bench[3:]:24} at {n:>6}: {times[name] / 1000:7.1f} us per change (target <= {target} us)")
+for n in (1000, 200000):
+    if f"BM_CheckAll/{n}" in times:
+        print(f"{'CheckAll':24} at {n:>6}: {times[f'BM_CheckAll/{n}'] / 1e6:7.1f} ms")

@@ -159,7 +159,7 @@ GROUPS = [
         S("Fills an area of similar colour (G)", "Füllt einen Bereich ähnlicher Farbe (G)"),
         S("Hold Shift to draw a straight line.", "Halten Sie die Umschalttaste gedrückt, um eine gerade Linie zu zeichnen."),
         S("Hold Alt and click to set the clone source."),
-        S("Tolerance:", "Toleranz:"),
+        S("Tolerance:", "Toleranz: "),
         S("Anti-aliasing", "Glättung"),
         S("Sample all layers", "Alle Ebenen aufnehmen"),
         S("Contiguous", "Benachbart", done=False),
@@ -170,7 +170,7 @@ GROUPS = [
     ("Brushes", [
         S("Soft Round", "Weich rund", owner=PRESET),
         S("Hard Round", "Hart rund", owner=PRESET),
-        S("Airbrush", "Airbrush", owner=PRESET, flags=(DONT,), comment="Product term, keep in English"),
+        S("Airbrush", "Spritzpistole", owner=PRESET, flags=(DONT,), comment="Product term, keep in English"),
         S("Charcoal", "Kohle", owner=PRESET),
         S("Ink Pen", "Tuschestift", owner=PRESET),
         S("Watercolour Wash", "Aquarelllavierung", owner=PRESET, done=False),
@@ -217,9 +217,9 @@ GROUPS = [
         S("Lock Transparency"),
         S("Hide Layer", "Ebene ausblenden"),
         S("Show Layer"),
-        S("Layer Properties...", "Ebeneneigenschaften..."),
+        S("Layer Properties...", "Ebeneneigenschaften"),
         S("%d layers selected", "%d Ebenen ausgewählt"),
-        S("Merge %d of %d layers", "%d Ebenen zusammenführen", done=False,
+        S("Merge %d of %d layers", "%d Ebenen zusammenführen",
           comment="First %d: selected layers, second %d: all layers"),
         S("Layer Mask", "Ebenenmaske", flags=(PRO,)),
         S("Clipping Group", flags=(PRO,)),
@@ -309,7 +309,7 @@ GROUPS = [
         S("Pixels"),
         S("Centimetres"),
         S("Inches"),
-        S("Autosave every %d minutes", "Alle %d Minuten automatisch speichern"),
+        S("Autosave every %d minutes", "Alle %s Minuten automatisch speichern"),
         S("Restore Defaults", "Standard wiederherstellen", done=False),
         S("Pen Tablet"),
         S("Smooth strokes"),
@@ -327,10 +327,9 @@ GROUPS = [
           "Das Bild „%s“ enthält ungespeicherte Änderungen.\rMöchten Sie sie vor dem Schließen speichern?",
           comment="%s is the file name"),
         S("Could not open \"%s\".\rThe file is damaged or in an unknown format.",
-          "„%s“ konnte nicht geöffnet werden. Die Datei ist beschädigt oder hat ein unbekanntes Format.",
-          done=False),
+          "„%s“ konnte nicht geöffnet werden. Die Datei ist beschädigt oder hat ein unbekanntes Format."),
         S("Not enough memory to complete the operation.",
-          "Nicht genügend Arbeitsspeicher, um den Vorgang abzuschließen."),
+          "Nicht genügend Arbeitsspeicher,  um den Vorgang abzuschließen."),
         S("Saving %s...", "%s wird gespeichert..."),
         S("%d%% done", "%d%% erledigt", comment="%d%% becomes a number followed by a percent sign"),
         S("This feature is available in Quillmark Pro.\rVisit quillmark.example to upgrade.",
@@ -414,6 +413,36 @@ def to_json() -> str:
     return "\n".join(lines) + "\n"
 
 
+# What the project's translators decided is right as it is: the ignore file beside the project,
+# which the build puts beside sample.qlp. (native text, owner, check id, note)
+IGNORES = [
+    # Both strings of each text have the same two hashes, so one entry silences both.
+    ("Size", 0, "inconsistent", "Brush diameter here, the canvas's dimensions in the dialog"),
+    ("Opacity", 0, "inconsistent", "The layer panel's label takes a colon"),
+    ("Lasso", "ToolPalette.LassoButton", "identical", "The same word in German"),
+    ("Text", "ToolPalette.TextButton", "identical", "The same word in German"),
+    ("Hand", "ToolPalette.HandButton", "identical", "The same word in German"),
+    ("Zoom", "ToolPalette.ZoomButton", "identical", "The same word in German"),
+]
+# The "Menus" group holds the items of every menu, so items of two menus would be compared as if
+# they shared one: the project checks its accelerators menu by menu in the program instead.
+SWITCHED_OFF = ["accelerator-clash"]
+
+
+def ignores_json() -> str:
+    """The ignore file as qmlang and the editor write it."""
+    entries = []
+    seen = set()
+    for native, owner, check, note in IGNORES:
+        owner_crc = text_crc(owner) if isinstance(owner, str) else owner
+        key = (text_crc(native), owner_crc, check)
+        assert key not in seen, native
+        seen.add(key)
+        entries.append('        {"OValueCRC": %d, "OwnerCRC": %d, "Check": %s, "OValue": %s, "Note": %s}'
+                       % (key[0], key[1], json_string(check), json_string(native), json_string(note)))
+    return '{\n    "SwitchedOff": [%s],\n' % ", ".join(json_string(c) for c in SWITCHED_OFF) + '    "Ignored": [\n' + ",\n".join(entries) + "\n    ]\n}\n"
+
+
 def main():
     items = [item for _, group in GROUPS for item in group]
     translated = sum(1 for item in items if item["TValue"] != item["OValue"] or item["IsTranslated"])
@@ -423,6 +452,8 @@ def main():
     target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "sample.json")
     with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write(to_json())
+    with open(target.replace("sample.json", "sample.qlp.checks.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(ignores_json())
 
 
 if __name__ == "__main__":

@@ -192,17 +192,16 @@ TEST_F(Commands, ExportCsvWritesOneLinePerString) {
 TEST_F(Commands, CheckExitsWithOneOnFindings) {
     TQMRun run = RunInProcess({QStringLiteral("check"), Path("project.qlp")});
     EXPECT_EQ(run.Exit, kExitOk);
-    EXPECT_EQ(run.OutText(),
-              QStringLiteral("8 strings checked, 0 findings: 0 too long, 0 paragraph breaks, 0 \"%\", 0 \"&\"\n"));
+    EXPECT_EQ(run.OutText(), QStringLiteral("8 strings checked, 0 findings\n"));
 
     FProject.GetValue(1, 0)->TValue = QStringLiteral("gespeichert"); // lost "%s" and the paragraph break
     SaveProject(Path("project.qlp"), FProject);
     run = RunInProcess({QStringLiteral("check"), Path("project.qlp")});
     EXPECT_EQ(run.Exit, kExitFindings);
     EXPECT_EQ(run.OutText(),
-              QStringLiteral("String-4: paragraph breaks: 1 in the native text, 0 in the translation\n"
-                             "String-4: \"%\": 1 in the native text, 0 in the translation\n"
-                             "8 strings checked, 2 findings: 0 too long, 1 paragraph breaks, 1 \"%\", 0 \"&\"\n"));
+              QStringLiteral("String-4: placeholders: '%s': 1 in the native text, 0 in the translation\n"
+                             "String-4: paragraphs: paragraph breaks: 1 in the native text, 0 in the translation\n"
+                             "8 strings checked, 2 findings (2 errors, 0 warnings): 1 placeholders, 1 paragraphs\n"));
     EXPECT_TRUE(run.Err.isEmpty());
 }
 
@@ -217,8 +216,8 @@ TEST_F(Commands, CheckFindsATextThatTheFileCannotTakeBack) {
     WriteFile(Path("long.qlp"), bytes);
     const TQMRun run = RunInProcess({QStringLiteral("check"), Path("long.qlp")});
     EXPECT_EQ(run.Exit, kExitFindings);
-    EXPECT_TRUE(
-        run.OutText().startsWith(QStringLiteral("String-1: the translation is longer than 511 characters (512)\n")))
+    EXPECT_TRUE(run.OutText().startsWith(
+        QStringLiteral("String-1: too-long: the translation is longer than 511 characters (512)\n")))
         << run.Out.constData();
     const TQMRun resave = RunInProcess({QStringLiteral("resave"), Path("long.qlp"), Path("out.qlp")});
     EXPECT_EQ(resave.Exit, kExitError);

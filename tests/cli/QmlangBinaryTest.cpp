@@ -171,8 +171,7 @@ TEST_F(QmlangBinary, WritingCommandsProduceTheirFiles) {
 
     run = RunBinary(Arguments({QStringLiteral("check"), QStringLiteral("@project.qlp")}));
     EXPECT_EQ(run.Exit, 0);
-    EXPECT_EQ(run.OutText(),
-              QStringLiteral("8 strings checked, 0 findings: 0 too long, 0 paragraph breaks, 0 \"%\", 0 \"&\"\n"));
+    EXPECT_EQ(run.OutText(), QStringLiteral("8 strings checked, 0 findings\n"));
 }
 
 TEST_F(QmlangBinary, CheckExitsWithOneOnFindings) {
@@ -180,9 +179,8 @@ TEST_F(QmlangBinary, CheckExitsWithOneOnFindings) {
     SaveProject(Path("project.qlp"), FProject);
     const TQMRun run = RunBinary({QStringLiteral("check"), Path("project.qlp")});
     EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.OutText(),
-              QStringLiteral("String-2: \"&\": 1 in the native text, 0 in the translation\n"
-                             "8 strings checked, 1 findings: 0 too long, 0 paragraph breaks, 0 \"%\", 1 \"&\"\n"));
+    EXPECT_EQ(run.OutText(), QStringLiteral("String-2: accelerator: '&': 1 in the native text, 0 in the translation\n"
+                                            "8 strings checked, 1 findings (0 errors, 1 warnings): 1 accelerator\n"));
 }
 
 TEST_F(QmlangBinary, HelpAndVersion) {

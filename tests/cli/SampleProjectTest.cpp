@@ -1,6 +1,8 @@
 // The sample project in examples/ is what a newcomer opens first; these keep it honest.
+#include "files/CheckIgnores.h"
 #include "files/ProjectJson.h"
 #include "model/AnsiCodePage.h"
+#include "operations/ProjectChecker.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -86,6 +88,44 @@ TEST_F(SampleProject, ShowsWhatTheEditorCanDo) {
     for (auto it = groups.begin(); it != groups.end(); ++it)
         translatedDifferently = translatedDifferently || (it->size() > 1 && translations[it.key()].size() > 1);
     EXPECT_TRUE(translatedDifferently);
+}
+
+// The slips left in on purpose, one of each kind a reviewer meets, are what the checks find with
+// the sample's own ignore file; without it the silenced findings show as well.
+TEST_F(SampleProject, ChecksFindTheDeliberateSlips) {
+    const QString checksFile =
+        QStringLiteral(QM_SAMPLE_JSON).replace(QStringLiteral("sample.json"), QStringLiteral("sample.qlp.checks.json"));
+    TQMCheckIgnores ignores;
+    QString error;
+    ASSERT_TRUE(ignores.Load(checksFile, error)) << error.toStdString();
+    EXPECT_FALSE(ignores.IsEmpty());
+    // The script writes it in the layout the program writes.
+    EXPECT_EQ(ignores.ToJson(), ReadFile(checksFile));
+
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All(), &ignores);
+    checker.CheckAll();
+    QStringList found;
+    for (const TQMCheckFinding& f : checker.AllFindings())
+        found << QStringLiteral("String-%1 %2").arg(f.String + 1).arg(f.Id);
+    const QStringList slips{QStringLiteral("String-34 accelerator"),      QStringLiteral("String-63 whitespace"),
+                            QStringLiteral("String-72 do-not-translate"), QStringLiteral("String-117 end-punctuation"),
+                            QStringLiteral("String-119 placeholders"),    QStringLiteral("String-201 placeholders"),
+                            QStringLiteral("String-213 paragraphs"),      QStringLiteral("String-214 double-space")};
+    for (const QString& slip : slips)
+        EXPECT_TRUE(found.contains(slip)) << slip.toStdString();
+    EXPECT_EQ(checker.ErrorCount(), 3);
+    EXPECT_GT(checker.IgnoredCount(), 0);
+    for (const QString& line : found)
+        EXPECT_FALSE(line.endsWith(QStringLiteral(" inconsistent"))) << line.toStdString();
+
+    // The switched-off check's findings and the ignored ones are all that the ignore file hides.
+    TQMProjectChecker everything(FDB, TQMCheckSelection::All());
+    everything.CheckAll();
+    const std::vector<TQMCheckFinding> all = everything.AllFindings();
+    const auto clashes =
+        std::count_if(all.begin(), all.end(), [](const TQMCheckFinding& F) { return F.Id == kCheckAcceleratorClash; });
+    EXPECT_GT(clashes, 0);
+    EXPECT_EQ(everything.FindingCount(), checker.FindingCount() + checker.IgnoredCount() + int(clashes));
 }
 
 #ifdef QM_SAMPLE_QLP

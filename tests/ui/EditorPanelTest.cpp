@@ -1,6 +1,7 @@
 // The translation editor panel: conversions, loading the focused string, typing, the buttons,
 // navigation and the layout of the two editors.
 #include "ui/controls/QMCustomizeBevel.h"
+#include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/WaitCursor.h"
@@ -405,7 +406,11 @@ TEST_P(ArrangeEditorsTest, GivesBothEditorsHalfOfThePanel) {
     EXPECT_EQ(FForm->TranslationEditTitleBar->geometry(), QRect(expected.TitleBarLeft, 44, 15, 136));
     EXPECT_EQ(FForm->TranslationEdit->geometry(),
               QRect(expected.TranslationEditLeft, 44, expected.DefaultEditWidth, 136));
-    EXPECT_EQ(FForm->StatusBar->geometry(), QRect(0, 181, expected.PanelWidth, 19));
+    // Under the translation editor and its title, the string's findings; the status bar below.
+    EXPECT_EQ(FForm->FindingsList->geometry(),
+              QRect(expected.TitleBarLeft, 182,
+                    expected.TranslationEditLeft + expected.DefaultEditWidth - expected.TitleBarLeft, 46));
+    EXPECT_EQ(FForm->StatusBar->geometry(), QRect(0, 229, expected.PanelWidth, 19));
     FForm->hide();
 }
 

@@ -103,6 +103,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuFind, u"Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {f.MenuGoTo, u"Go To...", QKeySequence(Qt::CTRL | Qt::Key_G)},
         {f.MenuPreferences, u"Preferences...", QKeySequence()},
+        {f.MenuWarnings, u"Warnings", QKeySequence()},
         {f.MenuWelcome, u"Welcome...", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {f.MenuAbout, u"About...", QKeySequence()},
     };
@@ -112,9 +113,11 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     }
     EXPECT_EQ(ShownCaption(f.MenuFile->title()), QStringLiteral("File"));
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
+    EXPECT_EQ(ShownCaption(f.MenuView->title()), QStringLiteral("View"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 15);
     EXPECT_EQ(f.MenuEdit->actions().size(), 18);
+    EXPECT_EQ(f.MenuView->actions().size(), 1);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 

@@ -15,6 +15,7 @@ void TMainform::UpdateDBView() {
         EnableEditor(true);
         FDBValid = true;
         DBViewModel->ShowProject();
+        EnsureChecks();
         FocusNode(DBViewModel->GroupNode(0));
         DBView->setFocus();
         StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
@@ -34,6 +35,7 @@ void TMainform::UpdateDBView() {
 
 void TMainform::DBViewClear() {
     const bool hadFocus = DBView->currentIndex().isValid();
+    DropChecks();
     DBViewModel->Clear();
     // The panel must not go on showing a string of the contents just removed.
     if (hadFocus)
@@ -99,6 +101,7 @@ void TMainform::LoadFocusedNode(const QModelIndex& Node) {
         DeleteTranslationButton->setEnabled(false);
         UpdateHistory(false);
     }
+    ShowFocusedFindings();
 }
 
 QModelIndex TMainform::NextNode(const QModelIndex& Node) const {

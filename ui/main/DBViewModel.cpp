@@ -63,6 +63,19 @@ void TQMDBViewModel::SetImages(const QIcon& Complete, const QIcon& NotComplete) 
     FImages[1] = NotComplete;
 }
 
+void TQMDBViewModel::SetMarkers(TQMMarkerSource Source, const QIcon& Error, const QIcon& Warning) {
+    FMarkers = std::move(Source);
+    FMarkerImages[0] = Error;
+    FMarkerImages[1] = Warning;
+}
+
+TQMDBViewModel::TQMMarker TQMDBViewModel::MarkerOf(const QModelIndex& Index) const {
+    if (!FMarkers)
+        return TQMMarker::None;
+    const qint32 global = FDB.GlobalIndexOf(int(Index.internalId() - 1), Index.row());
+    return global < 0 ? TQMMarker::None : FMarkers(global);
+}
+
 void TQMDBViewModel::ShowProject() {
     const int count = FDB.GroupCount();
     if (FShowsProject && count == FRootCount)
@@ -86,6 +99,14 @@ void TQMDBViewModel::NodeChanged(const QModelIndex& Index) {
     if (!Index.isValid())
         return;
     emit dataChanged(Index.siblingAtColumn(ColumnName), Index.siblingAtColumn(kColumnCount - 1));
+}
+
+void TQMDBViewModel::AllStringsChanged() {
+    for (int group = 0; group < FRootCount; ++group) {
+        const QModelIndex parent = GroupNode(group);
+        if (const int rows = rowCount(parent); rows > 0)
+            emit dataChanged(index(0, ColumnName, parent), index(rows - 1, kColumnCount - 1, parent));
+    }
 }
 
 QModelIndex TQMDBViewModel::GroupNode(int Group, int Column) const {
@@ -150,7 +171,15 @@ QVariant TQMDBViewModel::data(const QModelIndex& Index, int Role) const {
     if (IsGroupNode(Index))
         return Index.row() < FDB.GroupCount() ? GroupData(Index.row(), Index.column(), Role) : QVariant();
     const TQMLangItem* item = ItemOf(Index);
-    return item ? ItemData(*item, Index.column(), Role) : QVariant();
+    if (!item)
+        return {};
+    if (Role == MarkerRole)
+        return int(MarkerOf(Index));
+    if (Role == Qt::DecorationRole && Index.column() == ColumnTranslation) {
+        const TQMMarker marker = MarkerOf(Index);
+        return marker == TQMMarker::None ? QVariant() : QVariant(FMarkerImages[marker == TQMMarker::Error ? 0 : 1]);
+    }
+    return ItemData(*item, Index.column(), Role);
 }
 
 QVariant TQMDBViewModel::GroupData(int Group, int Column, int Role) const {

@@ -3,6 +3,8 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 
+#include <functional>
+
 class TQMLangProjectDB;
 struct TQMLangItem;
 
@@ -11,7 +13,8 @@ struct TQMLangItem;
 // every text, font, image and background is read from the database when the view asks.
 //
 // It knows only the database and what it is told: whether it shows the project at all
-// (ShowProject, Clear) and whether strings get their highlight colours (SetHighlightStrings).
+// (ShowProject, Clear), whether strings get their highlight colours (SetHighlightStrings) and,
+// through a function it asks, which strings the checks found fault with (SetMarkers).
 class TQMDBViewModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -28,7 +31,14 @@ public:
         // The gradients painted behind a cell, as a list of top and bottom colours (0x00BBGGRR)
         // in painting order: each later pair covers the earlier ones.
         GradientRole = Qt::UserRole + 1,
+        // A string row's TQMMarker as an int.
+        MarkerRole,
     };
+
+    // The worst of a string's findings.
+    enum class TQMMarker : int { None, Warning, Error };
+    // The marker of the string of a global index; asked only while the model shows the project.
+    using TQMMarkerSource = std::function<TQMMarker(qint32 GlobalIndex)>;
 
     static constexpr quint32 kGroupTopColor = 13158600;    // 0xC8C8C8
     static constexpr quint32 kGroupBottomColor = 11842740; // 0xB4B4B4
@@ -43,6 +53,9 @@ public:
     // repaints it when it wants the change seen.
     void SetHighlightStrings(bool Highlight) { FHighlightStrings = Highlight; }
     bool HighlightStrings() const { return FHighlightStrings; }
+    // Where string rows find their markers, shown as the image of the translation's cell. The
+    // view is not told: whoever changes a marker repaints the row (NodeChanged).
+    void SetMarkers(TQMMarkerSource Source, const QIcon& Error, const QIcon& Warning);
 
     // Shows the database's groups as the root rows and answers every cell from the database from
     // here on. When the database has as many groups as the model shows already, every row, its
@@ -57,6 +70,9 @@ public:
     int RootNodeCount() const { return FRootCount; }
     // Tells the view that a row's cells have new contents.
     void NodeChanged(const QModelIndex& Index);
+    // Tells the view that every string row may have new contents (one notice per group), as
+    // after the markers of the whole project were computed anew.
+    void AllStringsChanged();
 
     static bool IsGroupNode(const QModelIndex& Index) { return Index.isValid() && Index.internalId() == 0; }
     static bool IsItemNode(const QModelIndex& Index) { return Index.isValid() && Index.internalId() != 0; }
@@ -81,10 +97,13 @@ public:
 private:
     QVariant GroupData(int Group, int Column, int Role) const;
     QVariant ItemData(const TQMLangItem& Item, int Column, int Role) const;
+    TQMMarker MarkerOf(const QModelIndex& Index) const;
 
     const TQMLangProjectDB& FDB;
     bool FShowsProject = false;
     bool FHighlightStrings = true;
     int FRootCount = 0;
     QIcon FImages[2];
+    TQMMarkerSource FMarkers;
+    QIcon FMarkerImages[2];
 };

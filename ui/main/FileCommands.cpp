@@ -190,6 +190,7 @@ void TMainform::MenuSaveAsClick() {
         const QString backupNote = KeepBackupBeforeSave(fileName);
         if (!SaveProjectTo(*this, fileName))
             return;
+        CarryCheckIgnores(fileName);
         SetFileName(fileName);
         FileSaved(backupNote);
         SetModified(false);

@@ -15,7 +15,10 @@ void TMainform::RememberFile(const TQMFileStamp& Stamp) {
 
 void TMainform::FileSaved(const QString& BackupNote) {
     RememberFile(TQMFileStamp::Of(FFileName));
-    ShowStatusMessage(BackupNote);
+    // A warning never stops a save; errors left are told, beside what the backup had to say.
+    const QString errors = CheckErrorsNote();
+    ShowStatusMessage(BackupNote.isEmpty() || errors.isEmpty() ? BackupNote + errors
+                                                               : BackupNote + QStringLiteral(" ") + errors);
 }
 
 TMainform::TQMOverwrite TMainform::ConfirmOverwrite() {

@@ -1,6 +1,7 @@
 // The designed controls of the main window: menus, tool bar, tree and editor panel.
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformImages.h"
@@ -29,6 +30,10 @@ QFont WindowFont() {
     return font;
 }
 
+// The designed panel of 200 pixels, and under the translation editor three lines of findings.
+constexpr int kFindingsHeight = 46;
+constexpr int kEditorPanelHeight = 200 + kFindingsHeight + 2;
+
 // Column widths of the tree, in column order.
 constexpr int kColumnWidths[TQMDBViewModel::kColumnCount] = {150, 60, 220, 220, 160};
 
@@ -54,6 +59,7 @@ void TMainform::CreateControls() {
     CreateEditorPanel();
     layout->addWidget(DBView, 1);
     layout->addWidget(EditorPanel);
+    CreateChecksControls();
 
     HistoryPopup = new QMenu(this);
     HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
@@ -143,6 +149,9 @@ void TMainform::CreateMenus() {
     separator(MenuEdit, QStringLiteral("MenuSeperator7"));
     MenuPreferences = item(MenuEdit, QStringLiteral("MenuPreferences"), QStringLiteral("Pr&eferences..."),
                            QKeySequence(), &TMainform::MenuPreferencesClick);
+
+    // Its items come with the panes they show (CreateChecksControls).
+    MenuView = menu(QStringLiteral("MenuView"), QStringLiteral("&View"));
 
     MenuInfo = menu(QStringLiteral("MenuInfo"), QStringLiteral("&Info"));
     MenuWelcome = item(MenuInfo, QStringLiteral("MenuWelcome"), QStringLiteral("&Welcome..."),
@@ -241,8 +250,8 @@ void TMainform::CreateDBView() {
 void TMainform::CreateEditorPanel() {
     EditorPanel = new QWidget(centralWidget());
     EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
-    EditorPanel->setFixedHeight(200);
-    EditorPanel->resize(842, 200);
+    EditorPanel->setFixedHeight(kEditorPanelHeight);
+    EditorPanel->resize(842, kEditorPanelHeight);
     EditorPanel->installEventFilter(this);
 
     EditorTitleBar = new TQMCustomizePanel(EditorPanel);
@@ -334,10 +343,22 @@ void TMainform::CreateEditorPanel() {
     TranslationEdit =
         editor(QStringLiteral("TranslationEdit"), QRect(435, 44, 382, 136), false, &TMainform::TranslationEditChange);
 
+    // The focused string's findings: as wide as the translation editor and its title, which
+    // ArrangeEditors keeps it.
+    FindingsList = new TQMRowListWidget(EditorPanel);
+    FindingsList->setObjectName(QStringLiteral("FindingsList"));
+    FindingsList->setGeometry(418, 182, 399, kFindingsHeight);
+    FindingsList->setFont(WindowFont());
+    FindingsList->setIconSize(QSize(12, 12));
+    FindingsList->setUniformItemSizes(true);
+    FindingsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FindingsList->setTextElideMode(Qt::ElideRight);
+    FindingsList->setAccessibleName(QStringLiteral("Warnings of this string"));
+
     StatusBar = new QStatusBar(EditorPanel);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setGeometry(0, 181, 842, 19);
+    StatusBar->setGeometry(0, kEditorPanelHeight - 19, 842, 19);
     constexpr int panelWidths[3] = {150, 60, 50};
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
         auto* panel = new QLabel(StatusBar);

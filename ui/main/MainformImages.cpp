@@ -202,6 +202,23 @@ QIcon DBViewFlagImage(int Index) {
     });
 }
 
+QIcon FindingImage(TQMFindingGlyph Glyph) {
+    return Draw16([Glyph](QPainter& P) {
+        const bool error = Glyph == TQMFindingGlyph::Error;
+        const QColor fill = error ? QColor(0xD0, 0x20, 0x20) : QColor(0xF0, 0xB0, 0x10);
+        P.setPen(QPen(fill.darker(150), 1));
+        P.setBrush(fill);
+        if (error)
+            P.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        else
+            P.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 14.5), QPointF(1.5, 14.5)}));
+        const QColor mark = error ? Qt::white : QColor(0x30, 0x20, 0x00);
+        P.setPen(QPen(mark, 2, Qt::SolidLine, Qt::RoundCap));
+        P.drawLine(QPointF(8, error ? 4.5 : 6), QPointF(8, error ? 9 : 10));
+        P.drawPoint(QPointF(8, error ? 12 : 12.5));
+    });
+}
+
 QIcon EditorButtonGlyph(TQMEditorGlyph Glyph) {
     switch (Glyph) {
     case TQMEditorGlyph::Revert:

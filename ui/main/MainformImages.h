@@ -11,5 +11,10 @@ QIcon ToolBarImage(int Index);
 // The tree's image list: 0 a sheet with a ticked box (string complete), 1 a red cross.
 QIcon DBViewFlagImage(int Index);
 
+// The marks of a string that the checks found fault with: an error (a red disc) and a warning
+// (an amber triangle), each with an exclamation mark, told apart by shape as well as colour.
+enum class TQMFindingGlyph { Error, Warning };
+QIcon FindingImage(TQMFindingGlyph Glyph);
+
 enum class TQMEditorGlyph { Revert, Previous, Next, Continue, History };
 QIcon EditorButtonGlyph(TQMEditorGlyph Glyph);

@@ -1,12 +1,15 @@
 #include "ui/main/MainformUnit.h"
 
+#include "operations/ProjectChecker.h"
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMRowViews.h"
 #include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/Prompts.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -64,6 +67,7 @@ TMainform::~TMainform() {
                              DefaultEdit->viewport(), TranslationEdit->viewport()})
         watched->removeEventFilter(this);
     delete centralWidget();
+    delete WarningsPane;
 }
 
 void TMainform::SetModified(bool Modified) {
@@ -93,6 +97,7 @@ void TMainform::SetFileName(const QString& FileName) {
         setWindowTitle(kCaption);
     else
         setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FFileName).fileName() + QStringLiteral("]"));
+    LoadCheckIgnores();
 }
 
 void TMainform::ShowErrorMessage() {
@@ -193,4 +198,7 @@ void TMainform::ArrangeEditors() {
     TranslationEditTitleBar->move(mid + 2, TranslationEditTitleBar->y());
     TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
                                  TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
+    FindingsList->setGeometry(TranslationEditTitleBar->x(), FindingsList->y(),
+                              TranslationEdit->x() + TranslationEdit->width() - TranslationEditTitleBar->x(),
+                              FindingsList->height());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "files/CheckIgnores.h"
 #include "files/FileStamp.h"
 #include "model/LangProjectDB.h"
 #include "model/ProjectProperties.h"
 #include "model/StringState.h"
+#include "operations/StringChecks.h"
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/dialogs/KeepingPreferences.h"
 #include "ui/main/FindGoTo.h"
@@ -18,6 +20,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
@@ -38,7 +41,11 @@ class TQMDBView;
 class TQMElidedLabel;
 class TQMDBViewModel;
 class TQMFindDialog;
+class TQMProjectChecker;
 class TQMPrompts;
+class TQMRowListWidget;
+class TQMRowTreeView;
+class TQMWarningsModel;
 struct TQMRecoveryCopy;
 
 // The editor's main window: the one project database, the tree of its strings, the translation
@@ -51,7 +58,8 @@ struct TQMRecoveryCopy;
 // menus), ProjectEdits.cpp (changes to the whole project), UndoHandlers.cpp (Undo and Redo; the
 // commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
 // recovery, backups and the file changed by another program), DesktopCommands.cpp (Recent
-// Projects and files dropped on the window).
+// Projects and files dropped on the window), Checks.cpp (the checks of the strings: the findings
+// under the editor, the tree's markers and the Warnings pane).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -166,6 +174,24 @@ public:
     // the project shown before afterwards.
     void ExchangeProject(TQMLangProjectDB& Project);
 
+    // ---- Checks (Checks.cpp) ----
+    // The checks follow every change: ApplyStringState re-checks the string it changed (and the
+    // strings whose findings depend on it), a change of many strings re-checks those strings, and
+    // a project that replaced the one shown is checked anew.
+
+    // The findings of the project shown; nullptr while the window shows none.
+    const TQMProjectChecker* Checker() const { return FChecker.get(); }
+    // Whether string Index has findings (errors or warnings not ignored): one look-up, cheap
+    // enough to ask of every string a filter shows.
+    bool StringHasFindings(qint32 Index) const;
+    // Silences Finding for its string for good: it is added to the ignore file beside the project
+    // (CheckIgnoresPath), which is written at once. Says why when it cannot be: a project without
+    // a file name, an ignore file that could not be read (replaced only when the translator
+    // agrees), a write that failed.
+    void IgnoreFinding(const TQMCheckFinding& Finding);
+    // The ignore file the window reads and writes; empty while the project has no file name.
+    QString CheckIgnoresFile() const { return FCheckIgnoresFile; }
+
     // ---- Undo and redo (UndoHandlers.cpp) ----
     // Every change to the project is a command (UndoCommands.h) pushed on this stack, which the
     // Edit menu's Undo and Redo walk. Its clean state is the project as last opened or saved.
@@ -212,6 +238,9 @@ public:
     QAction* MenuFind = nullptr;
     QAction* MenuGoTo = nullptr;
     QAction* MenuPreferences = nullptr;
+    QMenu* MenuView = nullptr;
+    // Shows and hides WarningsPane; checked while it is shown.
+    QAction* MenuWarnings = nullptr;
     QMenu* MenuInfo = nullptr;
     QAction* MenuWelcome = nullptr;
     QAction* MenuAbout = nullptr;
@@ -244,11 +273,20 @@ public:
     QTextEdit* DefaultEdit = nullptr;
     TQMCustomizeBevel* TranslationEditTitleBar = nullptr;
     QTextEdit* TranslationEdit = nullptr;
+    // The focused string's findings, one line each, under the translation editor.
+    TQMRowListWidget* FindingsList = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
     // What the status bar has to say: a backup that failed, a file changed by another program.
     TQMElidedLabel* StatusMessage = nullptr;
     QMenu* HistoryPopup = nullptr;
+    // Every finding of the project by group (a dock, hidden at first).
+    QDockWidget* WarningsPane = nullptr;
+    TQMRowTreeView* WarningsView = nullptr;
+    TQMWarningsModel* WarningsModel = nullptr;
+    // The menu of a finding, in the pane and under the editor.
+    QMenu* FindingPopup = nullptr;
+    QAction* FindingPopupIgnore = nullptr;
     // Created at the first Find and kept, with its search text, until the window goes.
     TQMFindDialog* FindDialog = nullptr;
 
@@ -411,6 +449,30 @@ private:
     void UpdateHistory(bool Show);
     void ShowWelcomeDialog();
 
+    // Checks (Checks.cpp).
+    void CreateChecksControls();
+    // The checker over the project now shown, with every finding, when there is none (a project
+    // just shown); DropChecks before the project's contents are replaced.
+    void EnsureChecks();
+    void DropChecks();
+    // After string Index changed / after the strings of Indices changed.
+    void RecheckString(qint32 Index);
+    void RecheckStrings(const std::vector<qint32>& Indices);
+    // Everything checked again (a change the checker cannot follow string by string).
+    void RecheckAll();
+    // The markers, the pane and the list under the editor show the new findings of Changed. The
+    // row of Repainted is left to the caller.
+    void ShowChangedFindings(const std::vector<quint32>& Changed, qint32 Repainted = -1);
+    void ShowFocusedFindings();
+    // Reads the ignore file of the project's file name; a damaged one is reported.
+    void LoadCheckIgnores();
+    // Save As: the ignores go on beside the project's new file.
+    void CarryCheckIgnores(const QString& NewFileName);
+    // The status bar's word on errors left after a save; empty when there are none.
+    QString CheckErrorsNote() const;
+    void WarningsViewActivated(const QModelIndex& Index);
+    void ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos);
+
     std::unique_ptr<TQMLangProjectDB> FDB;
     bool FDBValid = false;
     bool FModified = false;
@@ -425,6 +487,16 @@ private:
     // Typing merges into one step while this stays the same: a new focused node and every undo
     // or redo start another.
     quint32 FTypingSession = 0;
+
+    // Checks: the ignores are read into FCheckIgnores, whose address the checker keeps.
+    std::unique_ptr<TQMProjectChecker> FChecker;
+    TQMCheckIgnores FCheckIgnores;
+    QString FCheckIgnoresFile;
+    // Why FCheckIgnoresFile could not be read; empty when it was read (or is missing).
+    QString FCheckIgnoresFault;
+    // What FindingsList shows, row by row, and the finding FindingPopup was opened for.
+    std::vector<TQMCheckFinding> FFocusedFindings;
+    std::optional<TQMCheckFinding> FPopupFinding;
 
     // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp).
     enum class TQMOverwrite { Overwrite, SaveAs, Cancel };

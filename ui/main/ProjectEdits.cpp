@@ -5,6 +5,8 @@
 TQMProjectProperties TMainform::ApplyProjectProperties(const TQMProjectProperties& Properties) {
     const TQMProjectProperties previous = TQMProjectProperties::Of(*FDB);
     Properties.ApplyTo(*FDB);
+    // The checks also look at the properties' lengths.
+    RecheckAll();
     MarkProjectChanged();
     return previous;
 }

@@ -46,6 +46,7 @@ std::optional<TQMStringState> TMainform::ApplyStringState(qint32 Index, const TQ
     TQMLangItem& item = *FDB->GetValue(quint32(group), quint32(value));
     const TQMStringState previous = TQMStringState::Of(item);
     State.ApplyTo(item);
+    RecheckString(Index);
 
     const QModelIndex node = DBViewModel->ItemNode(group, value);
     DBViewModel->NodeChanged(node);
@@ -94,6 +95,7 @@ std::vector<TQMStringMark> TMainform::CompleteAllStrings() {
     std::vector<TQMStringMark> previous;
     if (!FDBValid)
         return previous;
+    std::vector<qint32> changed;
     {
         // One change of the whole project: the tree is rebuilt below rather than repainted row by
         // row, but each string changes by the same rule as a single completion mark.
@@ -106,11 +108,13 @@ std::vector<TQMStringMark> TMainform::CompleteAllStrings() {
                 if (complete != now) {
                     previous.push_back(TQMStringMark::Of(index, *item));
                     complete.ApplyTo(*item);
+                    changed.push_back(index);
                 }
                 ++index;
             }
         }
     }
+    RecheckStrings(changed);
     MarkProjectChanged();
     UpdateDBView();
     return previous;
@@ -120,17 +124,21 @@ std::vector<TQMStringMark> TMainform::ApplyStringMarks(const std::vector<TQMStri
     std::vector<TQMStringMark> previous;
     if (!FDBValid)
         return previous;
+    std::vector<qint32> changed;
     {
         const TQMWaitCursor wait;
         previous.reserve(Marks.size());
+        changed.reserve(Marks.size());
         for (const TQMStringMark& mark : Marks) {
             const pQMLangItem item = ItemAt(mark.Index);
             if (!item)
                 continue;
             previous.push_back(TQMStringMark::Of(mark.Index, *item));
             mark.ApplyTo(*item);
+            changed.push_back(mark.Index);
         }
     }
+    RecheckStrings(changed);
     MarkProjectChanged();
     UpdateDBView();
     return previous;

@@ -1,0 +1,389 @@
+#include "operations/ProjectChecker.h"
+
+#include "files/CheckIgnores.h"
+#include "files/TextField.h"
+#include "model/LangProjectDB.h"
+
+#include <algorithm>
+
+namespace {
+
+// Partners named in one message; the rest are counted.
+constexpr int kNamedPartners = 3;
+
+QString StringName(quint32 GlobalIndex) {
+    return QStringLiteral("String-%1").arg(qulonglong(GlobalIndex) + 1);
+}
+
+// A text in a one-line message: paragraph breaks shown as "¶", long texts cut.
+QString Quoted(const QString& Text) {
+    QString shown = Text.size() > 40 ? Text.first(37) + QStringLiteral("...") : Text;
+    shown.replace(u'\r', u'\u00B6').replace(u'\n', u'\u00B6');
+    return u'\'' + shown + u'\'';
+}
+
+QString More(qsizetype Rest) {
+    return Rest <= 0 ? QString() : QStringLiteral(" and %1 more").arg(Rest);
+}
+
+void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheckFinding& Finding) {
+    const int kind = CheckKindIndex(Finding.Id);
+    const auto at = std::find_if(Findings.begin(), Findings.end(),
+                                 [kind](const TQMCheckFinding& F) { return CheckKindIndex(F.Id) > kind; });
+    Findings.insert(at, Finding);
+}
+
+} // namespace
+
+TQMProjectChecker::TQMProjectChecker(const TQMLangProjectDB& ProjectDB, const TQMCheckSelection& Selection,
+                                     const TQMCheckIgnores* Ignores)
+    : FProjectDB(ProjectDB), FSelection(Selection), FIgnores(Ignores) {
+    UpdateEffective();
+    BuildIndexes();
+}
+
+void TQMProjectChecker::UpdateEffective() {
+    FEffective = FSelection;
+    if (FIgnores == nullptr)
+        return;
+    for (const TQMCheckKind& kind : AllCheckKinds()) {
+        if (FIgnores->IsSwitchedOff(kind.Id))
+            FEffective.Set(kind.Id, false);
+    }
+}
+
+void TQMProjectChecker::BuildIndexes() {
+    FItems.clear();
+    FGroupStart.clear();
+    FItems.reserve(std::size_t(FProjectDB.ValueCount()));
+    for (int g = 0; g < FProjectDB.GroupCount(); ++g) {
+        FGroupStart.push_back(quint32(FItems.size()));
+        for (const pQMLangItem item : FProjectDB.GetValue(quint32(g))->Items)
+            FItems.push_back(item);
+    }
+    FSameNativeNext.clear();
+}
+
+// The strings with the same native text are found by its hash and told apart by the text itself,
+// as two texts may share a hash. Made when the consistency check first runs.
+void TQMProjectChecker::EnsureSameNativeLists() {
+    if (FSameNativeNext.size() == FItems.size())
+        return;
+    std::vector<std::pair<quint32, quint32>> byHash(FItems.size()); // hash, global index
+    for (quint32 i = 0; i < quint32(FItems.size()); ++i)
+        byHash[i] = {FItems[i]->OValueCRC, i};
+    std::sort(byHash.begin(), byHash.end());
+    FSameNativeNext.resize(FItems.size());
+    for (std::size_t run = 0; run < byHash.size();) {
+        std::size_t end = run + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+            ++end;
+        // A circular list in index order.
+        for (std::size_t k = run; k < end; ++k)
+            FSameNativeNext[byHash[k].second] = byHash[k + 1 < end ? k + 1 : run].second;
+        run = end;
+    }
+}
+
+int TQMProjectChecker::GroupOf(quint32 GlobalIndex) const {
+    if (GlobalIndex >= FItems.size())
+        return -1;
+    return int(std::upper_bound(FGroupStart.begin(), FGroupStart.end(), GlobalIndex) - FGroupStart.begin()) - 1;
+}
+
+std::span<const TQMCheckFinding> TQMProjectChecker::FindingsOf(quint32 GlobalIndex) const {
+    if (GlobalIndex >= FSlots.size())
+        return {};
+    return FSlots[GlobalIndex].Findings;
+}
+
+std::vector<TQMCheckFinding> TQMProjectChecker::AllFindings() const {
+    std::vector<TQMCheckFinding> all;
+    for (const TQMStringSlot& slot : FSlots)
+        all.insert(all.end(), slot.Findings.begin(), slot.Findings.end());
+    return all;
+}
+
+void TQMProjectChecker::Count(const TQMStringSlot& Slot, int Sign) {
+    for (const TQMCheckFinding& finding : Slot.Findings)
+        (finding.Severity == TQMCheckSeverity::Error ? FErrors : FWarnings) += Sign;
+    FIgnored += Sign * Slot.Ignored;
+}
+
+bool TQMProjectChecker::Store(quint32 I, std::vector<TQMCheckFinding>&& Found) {
+    TQMStringSlot slot;
+    slot.Findings = std::move(Found);
+    if (FIgnores != nullptr && !slot.Findings.empty()) {
+        const TQMLangItem& item = *FItems[I];
+        slot.Findings.erase(std::remove_if(slot.Findings.begin(), slot.Findings.end(),
+                                           [&](const TQMCheckFinding& F) {
+                                               const bool ignored = FIgnores->IsIgnored(item, F.Id);
+                                               slot.Ignored += ignored ? 1 : 0;
+                                               return ignored;
+                                           }),
+                            slot.Findings.end());
+    }
+    TQMStringSlot& old = FSlots[I];
+    if (old.Findings == slot.Findings && old.Ignored == slot.Ignored)
+        return false;
+    Count(old, -1);
+    old = std::move(slot);
+    Count(old, +1);
+    return true;
+}
+
+std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
+    std::vector<TQMCheckFinding> found;
+    CheckString(*FItems[I], I, FEffective, found);
+    if (const auto it = FClash.constFind(I); it != FClash.cend())
+        InsertInCatalogOrder(found, *it);
+    if (const auto it = FInconsistent.constFind(I); it != FInconsistent.cend())
+        InsertInCatalogOrder(found, *it);
+    return found;
+}
+
+void TQMProjectChecker::ReplaceAcrossFinding(quint32 I, QLatin1StringView Id, TQMCheckFinding* Finding,
+                                             std::vector<quint32>& Changed) {
+    QHash<quint32, TQMCheckFinding>& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
+    const auto it = store.find(I);
+    if (Finding == nullptr) {
+        if (it == store.end())
+            return;
+        store.erase(it);
+    } else {
+        if (it != store.end() && *it == *Finding)
+            return;
+        store.insert(I, std::move(*Finding));
+    }
+    if (Store(I, OwnFindings(I)))
+        Changed.push_back(I);
+}
+
+void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed) {
+    if (Group < 0)
+        return;
+    const quint32 first = FGroupStart[std::size_t(Group)];
+    const quint32 end =
+        std::size_t(Group) + 1 < FGroupStart.size() ? FGroupStart[std::size_t(Group) + 1] : quint32(FItems.size());
+    struct TQMKey {
+        char16_t Translated;
+        char16_t Native;
+        quint32 Index;
+        auto operator<=>(const TQMKey&) const = default;
+    };
+    std::vector<TQMKey> keys;
+    if (FEffective.IsOn(kCheckAcceleratorClash)) {
+        for (quint32 i = first; i < end; ++i) {
+            const TQMLangItem& item = *FItems[i];
+            if (!IsCheckedTranslation(item))
+                continue;
+            const QChar translated = AcceleratorOf(item.TValue);
+            const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
+            if (!native.isNull())
+                keys.push_back({translated.unicode(), native.unicode(), i});
+        }
+        std::sort(keys.begin(), keys.end());
+    }
+    // The new findings of the group, by index; every run of one translated accelerator whose native
+    // accelerators differ is a clash for each of its members.
+    QHash<quint32, TQMCheckFinding> found;
+    for (std::size_t run = 0; run < keys.size();) {
+        std::size_t runEnd = run;
+        while (runEnd < keys.size() && keys[runEnd].Translated == keys[run].Translated)
+            ++runEnd;
+        if (keys[run].Native != keys[runEnd - 1].Native) {
+            for (std::size_t k = run; k < runEnd; ++k) {
+                // The partners in project order.
+                std::vector<const TQMKey*> partners;
+                for (std::size_t p = run; p < runEnd; ++p) {
+                    if (keys[p].Native != keys[k].Native)
+                        partners.push_back(&keys[p]);
+                }
+                std::sort(partners.begin(), partners.end(),
+                          [](const TQMKey* A, const TQMKey* B) { return A->Index < B->Index; });
+                QStringList named;
+                for (const TQMKey* partner : partners) {
+                    if (named.size() == kNamedPartners)
+                        break;
+                    named << QStringLiteral("%1 ('%2' in the native text)")
+                                 .arg(StringName(partner->Index), QChar(partner->Native).toUpper());
+                }
+                const qsizetype others = qsizetype(partners.size());
+                const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
+                found.insert(keys[k].Index,
+                             {kind.Id, kind.Severity, keys[k].Index,
+                              QStringLiteral("accelerator '%1' (native '%2') is also used by %3%4")
+                                  .arg(QChar(keys[k].Translated).toUpper(), QChar(keys[k].Native).toUpper(),
+                                       named.join(QStringLiteral(", ")), More(others - named.size()))});
+            }
+        }
+        run = runEnd;
+    }
+    // Strings that had a clash and have none now, and the new or changed ones.
+    std::vector<quint32> had;
+    if (!FClash.isEmpty()) {
+        for (quint32 i = first; i < end; ++i) {
+            if (FClash.contains(i) && !found.contains(i))
+                had.push_back(i);
+        }
+    }
+    for (const quint32 i : had)
+        ReplaceAcrossFinding(i, kCheckAcceleratorClash, nullptr, Changed);
+    for (auto it = found.begin(); it != found.end(); ++it)
+        ReplaceAcrossFinding(it.key(), kCheckAcceleratorClash, &it.value(), Changed);
+}
+
+void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint32>& Changed) {
+    std::vector<quint32> members;
+    for (quint32 i = AnyOfThem;;) {
+        members.push_back(i);
+        i = FSameNativeNext[i];
+        if (i == AnyOfThem)
+            break;
+    }
+    std::sort(members.begin(), members.end());
+    const QString& native = FItems[AnyOfThem]->OValue;
+    // Only strings with exactly this native text; another text of the same hash has its own list
+    // position but is compared when one of its own strings changes.
+    std::vector<quint32> same;
+    const bool on = FEffective.IsOn(kCheckInconsistent);
+    for (const quint32 i : members) {
+        if (FItems[i]->OValue == native)
+            same.push_back(i);
+    }
+    std::vector<quint32> checked;
+    if (on) {
+        for (const quint32 i : same) {
+            if (IsCheckedTranslation(*FItems[i]))
+                checked.push_back(i);
+        }
+    }
+    QHash<QString, qsizetype> translations;
+    for (const quint32 i : checked)
+        ++translations[FItems[i]->TValue];
+    for (const quint32 i : same) {
+        const QString& mine = FItems[i]->TValue;
+        if (translations.size() < 2 || !translations.contains(mine) || !IsCheckedTranslation(*FItems[i]) ||
+            std::find(checked.begin(), checked.end(), i) == checked.end()) {
+            ReplaceAcrossFinding(i, kCheckInconsistent, nullptr, Changed);
+            continue;
+        }
+        QStringList named;
+        for (const quint32 k : checked) {
+            if (named.size() == kNamedPartners)
+                break;
+            if (FItems[k]->TValue != mine)
+                named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
+        }
+        const qsizetype others = qsizetype(checked.size()) - translations.value(mine);
+        const TQMCheckKind& kind = *FindCheckKind(kCheckInconsistent);
+        TQMCheckFinding finding{kind.Id, kind.Severity, i,
+                                QStringLiteral("the same native text is translated %1%2")
+                                    .arg(named.join(QStringLiteral(", ")), More(others - named.size()))};
+        ReplaceAcrossFinding(i, kCheckInconsistent, &finding, Changed);
+    }
+}
+
+void TQMProjectChecker::CheckProjectTexts() {
+    for (const TQMProjectFinding& finding : FProjectFindings)
+        (finding.Severity == TQMCheckSeverity::Error ? FErrors : FWarnings) -= 1;
+    FProjectFindings.clear();
+    if (!FEffective.IsOn(kCheckTooLong))
+        return;
+    std::vector<TQMUnfitText> unfit;
+    const auto add = [this, &unfit](int Group) {
+        for (const TQMUnfitText& text : unfit) {
+            if (text.Kind == TQMUnfitText::TQMKind::TooLong) {
+                FProjectFindings.push_back({kCheckTooLong, TQMCheckSeverity::Error, Group, text.Place, text.Problem()});
+                ++FErrors;
+            }
+        }
+        unfit.clear();
+    };
+    FindUnfitProperties(FProjectDB, unfit);
+    add(-1);
+    for (int g = 0; g < FProjectDB.GroupCount(); ++g) {
+        FindUnfitGroupName(*FProjectDB.GetValue(quint32(g)), g + 1, TQMTextFieldSet::ProjectFile, unfit);
+        add(g);
+    }
+}
+
+void TQMProjectChecker::CheckAll() {
+    FSlots.assign(FItems.size(), {});
+    FErrors = 0;
+    FWarnings = 0;
+    FIgnored = 0;
+    FProjectFindings.clear();
+    FClash.clear();
+    FInconsistent.clear();
+    CheckProjectTexts();
+
+    std::vector<quint32> changed;
+    // Across-string findings first, each computed once per group and per native text; the pass
+    // below then stores every string's findings once.
+    if (FEffective.IsOn(kCheckAcceleratorClash)) {
+        for (int g = 0; g < int(FGroupStart.size()); ++g)
+            RecheckClashes(g, changed);
+    }
+    if (FEffective.IsOn(kCheckInconsistent)) {
+        EnsureSameNativeLists();
+        // Each list once, from its first member; a list holding two texts of one hash is visited
+        // once per text.
+        std::vector<bool> done(FItems.size());
+        for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
+            if (done[i] || FSameNativeNext[i] == i)
+                continue;
+            for (quint32 k = i;;) {
+                if (FItems[k]->OValue == FItems[i]->OValue)
+                    done[k] = true;
+                k = FSameNativeNext[k];
+                if (k == i)
+                    break;
+            }
+            RecheckConsistency(i, changed);
+        }
+    }
+    for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
+        if (i + 8 < FItems.size())
+            PrefetchTexts(FItems[i + 8]);
+        std::vector<TQMCheckFinding> found = OwnFindings(i);
+        if (!found.empty() || !FSlots[i].Findings.empty() || FSlots[i].Ignored != 0)
+            Store(i, std::move(found));
+    }
+}
+
+std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
+    std::vector<quint32> changed;
+    if (GlobalIndex >= FItems.size() || FSlots.size() != FItems.size())
+        return changed;
+    if (FEffective.IsOn(kCheckAcceleratorClash))
+        RecheckClashes(GroupOf(GlobalIndex), changed);
+    if (FEffective.IsOn(kCheckInconsistent)) {
+        EnsureSameNativeLists();
+        RecheckConsistency(GlobalIndex, changed);
+    }
+    if (Store(GlobalIndex, OwnFindings(GlobalIndex)))
+        changed.push_back(GlobalIndex);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
+std::vector<quint32> TQMProjectChecker::SetIgnores(const TQMCheckIgnores* Ignores) {
+    FIgnores = Ignores;
+    UpdateEffective();
+    std::vector<TQMStringSlot> old = std::move(FSlots);
+    CheckAll();
+    std::vector<quint32> changed;
+    for (quint32 i = 0; i < quint32(FSlots.size()); ++i) {
+        const bool wasEmpty = i >= old.size() || old[i].Findings.empty();
+        if (wasEmpty ? !FSlots[i].Findings.empty() : old[i].Findings != FSlots[i].Findings)
+            changed.push_back(i);
+    }
+    return changed;
+}
+
+std::vector<quint32> TQMProjectChecker::SetSelection(const TQMCheckSelection& Selection) {
+    FSelection = Selection;
+    return SetIgnores(FIgnores);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QLatin1StringView>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+struct TQMLangItem;
+
+// Checks made for interface strings: what a reader of the translation does not see but the
+// running program suffers from (a lost accelerator, a "%d" that became "%s", a lost paragraph
+// break, a glued word). Each finding names its check by a stable id that users type
+// (`qmlang check --checks`) and store (the ignore file), so the ids never change.
+
+enum class TQMCheckSeverity { Error, Warning };
+
+// The ids, one constant each, so that callers compare against a name rather than a spelling.
+inline constexpr QLatin1StringView kCheckTooLong("too-long");
+inline constexpr QLatin1StringView kCheckPlaceholders("placeholders");
+inline constexpr QLatin1StringView kCheckParagraphs("paragraphs");
+inline constexpr QLatin1StringView kCheckAccelerator("accelerator");
+inline constexpr QLatin1StringView kCheckAcceleratorClash("accelerator-clash");
+inline constexpr QLatin1StringView kCheckWhitespace("whitespace");
+inline constexpr QLatin1StringView kCheckDoubleSpace("double-space");
+inline constexpr QLatin1StringView kCheckEndPunctuation("end-punctuation");
+inline constexpr QLatin1StringView kCheckIdentical("identical");
+inline constexpr QLatin1StringView kCheckDoNotTranslate("do-not-translate");
+inline constexpr QLatin1StringView kCheckInconsistent("inconsistent");
+
+struct TQMCheckFinding {
+    QLatin1StringView Id; // one of the constants above
+    TQMCheckSeverity Severity = TQMCheckSeverity::Warning;
+    quint32 String = 0; // global index, 0-based: the editor and qmlang show "String-N" with N = String + 1
+    QString Message;    // one line that says what differs: "'&': 1 in the native text, 0 in the translation"
+
+    friend bool operator==(const TQMCheckFinding&, const TQMCheckFinding&) = default;
+};
+
+struct TQMCheckKind {
+    QLatin1StringView Id;
+    TQMCheckSeverity Severity;
+    // Compared across strings (the group's, or those with the same native text) rather than
+    // within one string.
+    bool AcrossStrings;
+    QLatin1StringView Explanation; // one line: what the check finds
+};
+
+// Every check, in the order findings of one string are listed.
+std::span<const TQMCheckKind> AllCheckKinds();
+// The catalog entry of Id; nullptr for an id that is not a check.
+const TQMCheckKind* FindCheckKind(QAnyStringView Id);
+// The position of Id in AllCheckKinds(); -1 for an unknown id.
+int CheckKindIndex(QAnyStringView Id);
+
+// Which checks are on.
+class TQMCheckSelection {
+public:
+    static TQMCheckSelection All();
+    static TQMCheckSelection None();
+    // A comma-separated list of ids ("too-long,paragraphs"); spaces around an id are allowed.
+    // Returns false with Error naming the first unknown id (and listing the known ones), or
+    // saying that the list is empty.
+    static bool Parse(QStringView List, TQMCheckSelection& Selection, QString& Error);
+
+    bool IsOn(QAnyStringView Id) const;
+    bool IsOn(int KindIndex) const { return KindIndex >= 0 && (FBits >> KindIndex & 1u) != 0; }
+    void Set(QAnyStringView Id, bool On);
+    bool IsEmpty() const { return FBits == 0; }
+
+    friend bool operator==(const TQMCheckSelection&, const TQMCheckSelection&) = default;
+
+private:
+    quint32 FBits = 0; // bit I: AllCheckKinds()[I]
+};
+
+// The checks of one string alone (every check but accelerator-clash and inconsistent), for the
+// string with global index GlobalIndex. Appends its findings to Found in catalog order.
+// too-long applies to every string (a text the project file cannot hold is lost whatever its
+// state); do-not-translate to every string so marked; the others only to a complete, non-empty
+// translation.
+void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSelection& Selection,
+                 std::vector<TQMCheckFinding>& Found);
+
+// Whether the across-string checks and the per-string content checks look at this string: it is
+// marked complete and its translation is not empty.
+bool IsCheckedTranslation(const TQMLangItem& Item);
+
+// The accelerator of Text, case-folded: the character after the first "&" that is followed by
+// neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.
+QChar AcceleratorOf(QStringView Text);

@@ -1,0 +1,295 @@
+#include "operations/ProjectChecker.h"
+
+#include "files/CheckIgnores.h"
+#include "model/AnsiCodePage.h"
+#include "model/LangProjectDB.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Printers.h"
+
+namespace {
+
+// "String-N: id: message" for every string finding, in project order.
+QStringList Lines(const TQMProjectChecker& Checker) {
+    QStringList lines;
+    for (const TQMCheckFinding& f : Checker.AllFindings())
+        lines << QStringLiteral("String-%1: %2: %3").arg(f.String + 1).arg(f.Id, f.Message);
+    return lines;
+}
+
+QStringList IdsOf(const TQMProjectChecker& Checker, quint32 I) {
+    QStringList ids;
+    for (const TQMCheckFinding& f : Checker.FindingsOf(I))
+        ids << QString(f.Id);
+    return ids;
+}
+
+// A small menu project: two menus as groups, a dialog that shares native texts with a menu.
+class ProjectChecker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Add("File", "&New", "&Neu");           // 0
+        Add("File", "&Open...", "Ö&ffnen..."); // 1
+        Add("File", "&Save", "&Speichern");    // 2
+        Add("File", "E&xit", "&Beenden");      // 3
+        Add("Edit", "&Undo", "&Rückgängig");   // 4
+        Add("Edit", "&Redo", "&Wiederholen");  // 5
+        Add("Edit", "Cu&t", "&Ausschneiden");  // 6
+        Add("Dialog", "Open", "Öffnen");       // 7
+        Add("Dialog", "Save", "Speichern");    // 8
+        Add("Dialog", "Cancel", "Abbrechen");  // 9
+        Add("Toolbar", "Open", "Öffnen");      // 10
+        Add("Toolbar", "Save", "Save", false); // 11, not translated yet
+    }
+
+    pQMLangItem Add(const char* Group, const char* Native, const char* Translation, bool Complete = true) {
+        const QString native = QString::fromUtf8(Native);
+        return FDB.AddValue(QString::fromUtf8(Group), native, QString::fromUtf8(Translation), {}, TextCRC(native),
+                            kOwnerText, Complete, {});
+    }
+    TQMLangItem& Item(quint32 I) {
+        qint32 g = 0;
+        qint32 v = 0;
+        EXPECT_TRUE(FDB.FindValue(qint32(I), g, v));
+        return *FDB.GetValue(quint32(g), quint32(v));
+    }
+
+    TQMLangProjectDB FDB;
+};
+
+TEST_F(ProjectChecker, CleanProjectHasNoFindings) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    EXPECT_EQ(Lines(checker), QStringList{});
+    EXPECT_EQ(checker.FindingCount(), 0);
+    EXPECT_EQ(checker.StringCount(), 12u);
+    EXPECT_EQ(checker.GroupOf(0), 0);
+    EXPECT_EQ(checker.GroupOf(6), 1);
+    EXPECT_EQ(checker.GroupOf(11), 3);
+    EXPECT_EQ(checker.GroupOf(12), -1);
+    EXPECT_TRUE(checker.FindingsOf(99).empty());
+}
+
+TEST_F(ProjectChecker, TypingMakesAFindingAppearAndFixingMakesItGo) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    Item(1).TValue = QStringLiteral("Öffnen");
+    EXPECT_EQ(checker.StringChanged(1), std::vector<quint32>{1});
+    EXPECT_EQ(IdsOf(checker, 1), (QStringList{QStringLiteral("accelerator"), QStringLiteral("end-punctuation")}));
+    EXPECT_EQ(checker.WarningCount(), 2);
+    Item(1).TValue = QStringLiteral("Ö&ffnen.");
+    EXPECT_EQ(checker.StringChanged(1), std::vector<quint32>{1}); // the message changed
+    EXPECT_EQ(IdsOf(checker, 1), QStringList{QStringLiteral("end-punctuation")});
+    Item(1).TValue = QStringLiteral("Ö&ffnen...");
+    EXPECT_EQ(checker.StringChanged(1), std::vector<quint32>{1});
+    EXPECT_TRUE(checker.FindingsOf(1).empty());
+    EXPECT_EQ(checker.FindingCount(), 0);
+    // A change that changes no finding reports nothing.
+    Item(1).TValue = QStringLiteral("Ö&ffnen \u2026");
+    EXPECT_EQ(checker.StringChanged(1), std::vector<quint32>{});
+    EXPECT_TRUE(checker.StringChanged(40).empty());
+}
+
+TEST_F(ProjectChecker, ErrorsAndWarningsAreCountedApart) {
+    Item(0).TValue = QStringLiteral("Neu");          // accelerator: warning
+    Item(9).TValue = QStringLiteral("Abbrechen %s"); // placeholders: error
+    Item(9).Comment = QString(600, u'c');            // too-long: error
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    EXPECT_EQ(checker.ErrorCount(), 2);
+    EXPECT_EQ(checker.WarningCount(), 1);
+    EXPECT_EQ(
+        Lines(checker),
+        (QStringList{QStringLiteral("String-1: accelerator: '&': 1 in the native text, 0 in the translation"),
+                     QStringLiteral("String-10: too-long: the comment is longer than 511 characters (600)"),
+                     QStringLiteral("String-10: placeholders: '%s': 0 in the native text, 1 in the translation")}));
+}
+
+TEST_F(ProjectChecker, ClashAcrossTwoStringsAppearsAndDisappears) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    // "&Beenden" takes the "S" of "&Speichern".
+    Item(3).TValue = QStringLiteral("Beenden (&S)");
+    EXPECT_EQ(checker.StringChanged(3), (std::vector<quint32>{2, 3}));
+    ASSERT_EQ(checker.FindingsOf(2).size(), 1u);
+    EXPECT_EQ(checker.FindingsOf(2)[0].Id, kCheckAcceleratorClash);
+    EXPECT_EQ(checker.FindingsOf(2)[0].Message,
+              QStringLiteral("accelerator 'S' (native 'S') is also used by String-4 ('X' in the native text)"));
+    EXPECT_EQ(checker.FindingsOf(3)[0].Message,
+              QStringLiteral("accelerator 'S' (native 'X') is also used by String-3 ('S' in the native text)"));
+    // Another group is not involved, whatever its letters.
+    for (quint32 i = 4; i < 12; ++i)
+        EXPECT_TRUE(checker.FindingsOf(i).empty()) << i;
+    Item(3).TValue = QStringLiteral("&Beenden");
+    EXPECT_EQ(checker.StringChanged(3), (std::vector<quint32>{2, 3}));
+    EXPECT_EQ(checker.FindingCount(), 0);
+}
+
+TEST_F(ProjectChecker, ClashNeedsDifferentNativeLettersAndCompleteTranslations) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    // Same letter in the native texts: the original had the clash already.
+    Item(4).TValue = QStringLiteral("&rückgängig");
+    Item(5).TValue = QStringLiteral("&Rückgängig machen");
+    EXPECT_EQ(checker.StringChanged(5), (std::vector<quint32>{4, 5})); // case does not matter
+    Item(5).IsTranslated = false;
+    EXPECT_EQ(checker.StringChanged(5), (std::vector<quint32>{4, 5}));
+    EXPECT_EQ(checker.FindingCount(), 0);
+    // Three-way: each names the others whose native letter differs.
+    Item(5).IsTranslated = true;
+    Item(6).TValue = QStringLiteral("Aus&schneiden");
+    Item(6).TValue = QStringLiteral("&Rausschneiden");
+    checker.StringChanged(5);
+    checker.StringChanged(6);
+    EXPECT_EQ(checker.FindingsOf(4)[0].Message,
+              QStringLiteral("accelerator 'R' (native 'U') is also used by String-6 ('R' in the native text), "
+                             "String-7 ('T' in the native text)"));
+}
+
+TEST_F(ProjectChecker, InconsistentAcrossGroupsAppearsAndDisappears) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    Item(10).TValue = QStringLiteral("Öffnen…");
+    EXPECT_EQ(checker.StringChanged(10), (std::vector<quint32>{7, 10}));
+    EXPECT_EQ(checker.FindingsOf(7)[0].Message,
+              QStringLiteral("the same native text is translated 'Öffnen…' in String-11"));
+    EXPECT_EQ(checker.FindingsOf(10)[0].Message,
+              QStringLiteral("the same native text is translated 'Öffnen' in String-8"));
+    // "&Open..." is another native text: not compared.
+    EXPECT_TRUE(checker.FindingsOf(1).empty());
+    Item(10).TValue = QStringLiteral("Öffnen");
+    EXPECT_EQ(checker.StringChanged(10), (std::vector<quint32>{7, 10}));
+    EXPECT_EQ(checker.FindingCount(), 0);
+}
+
+TEST_F(ProjectChecker, AStringJoinsTheComparisonWhenMarkedComplete) {
+    Item(11).TValue = QStringLiteral("Sichern");
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    EXPECT_EQ(checker.FindingCount(), 0);
+    Item(11).IsTranslated = true;
+    EXPECT_EQ(checker.StringChanged(11), (std::vector<quint32>{8, 11}));
+    EXPECT_EQ(IdsOf(checker, 8), QStringList{QStringLiteral("inconsistent")});
+    // Three strings, two translations: each lists those that differ from it.
+    Add("Toolbar", "Save", "Sichern");
+    TQMProjectChecker fresh(FDB, TQMCheckSelection::All());
+    fresh.CheckAll();
+    EXPECT_EQ(fresh.FindingsOf(8)[0].Message,
+              QStringLiteral("the same native text is translated 'Sichern' in String-12, 'Sichern' in String-13"));
+    EXPECT_EQ(fresh.FindingsOf(12)[0].Message,
+              QStringLiteral("the same native text is translated 'Speichern' in String-9"));
+}
+
+TEST_F(ProjectChecker, IgnoresSilenceOneStringAndSwitchOffAWholeCheck) {
+    Item(0).TValue = QStringLiteral("Neu");        // accelerator
+    Item(9).TValue = QStringLiteral("Abbrechen!"); // no finding: "!" is added, not lost
+    Item(6).TValue = QStringLiteral("Ausschneiden");
+    TQMCheckIgnores ignores;
+    ignores.AddIgnore(Item(0), kCheckAccelerator, QStringLiteral("the toolbar shows it"));
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All(), &ignores);
+    checker.CheckAll();
+    EXPECT_EQ(Lines(checker),
+              QStringList{QStringLiteral("String-7: accelerator: '&': 1 in the native text, 0 in the translation")});
+    EXPECT_EQ(checker.IgnoredCount(), 1);
+
+    // An ignore added for one string is applied by re-checking that string.
+    ignores.AddIgnore(Item(6), kCheckAccelerator);
+    EXPECT_EQ(checker.StringChanged(6), std::vector<quint32>{6});
+    EXPECT_EQ(checker.FindingCount(), 0);
+    EXPECT_EQ(checker.IgnoredCount(), 2);
+    ignores.RemoveIgnore(Item(0), kCheckAccelerator);
+    EXPECT_EQ(checker.StringChanged(0), std::vector<quint32>{0});
+
+    // A check switched off does not run at all.
+    ignores.SetSwitchedOff(kCheckAccelerator, true);
+    EXPECT_EQ(checker.SetIgnores(&ignores), std::vector<quint32>{0});
+    EXPECT_FALSE(checker.EffectiveSelection().IsOn(kCheckAccelerator));
+    EXPECT_EQ(checker.FindingCount(), 0);
+    EXPECT_EQ(checker.IgnoredCount(), 0);
+    // Without ignores everything shows again.
+    EXPECT_EQ(checker.SetIgnores(nullptr), (std::vector<quint32>{0, 6}));
+    EXPECT_EQ(checker.WarningCount(), 2);
+}
+
+TEST_F(ProjectChecker, SelectionLimitsTheChecks) {
+    Item(0).TValue = QStringLiteral("Neu");
+    Item(10).TValue = QStringLiteral("Öffnen…");
+    TQMCheckSelection selection;
+    selection.Set(kCheckInconsistent, true);
+    TQMProjectChecker checker(FDB, selection);
+    checker.CheckAll();
+    EXPECT_EQ(checker.FindingCount(), 2);
+    EXPECT_EQ(IdsOf(checker, 0), QStringList{});
+    EXPECT_EQ(checker.SetSelection(TQMCheckSelection::All()), std::vector<quint32>{0});
+    EXPECT_EQ(checker.FindingCount(), 3);
+}
+
+TEST_F(ProjectChecker, PropertiesAndGroupNamesTooLongAreProjectFindings) {
+    FDB.LangAuthor = QString(512, u'a');
+    FDB.AddValue(QString(600, u'g'), QStringLiteral("x"));
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    const std::span<const TQMProjectFinding> found = checker.ProjectFindings();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].Place, QStringLiteral("Properties"));
+    EXPECT_EQ(found[0].Group, -1);
+    EXPECT_EQ(found[0].Message, QStringLiteral("the author is longer than 511 characters (512)"));
+    EXPECT_EQ(found[1].Place, QStringLiteral("Group 5"));
+    EXPECT_EQ(found[1].Group, 4);
+    EXPECT_EQ(found[1].Message, QStringLiteral("the group name is longer than 511 characters (600)"));
+    EXPECT_EQ(checker.ErrorCount(), 2);
+    checker.CheckAll(); // counted once however often it runs
+    EXPECT_EQ(checker.ErrorCount(), 2);
+}
+
+// Whatever a translator does, string by string, the incremental state is what a full check of
+// the result finds.
+TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
+    TQMLangProjectDB db;
+    const QString natives[] = {QStringLiteral("&Open"),  QStringLiteral("&Save"), QStringLiteral("Sa&ve As..."),
+                               QStringLiteral("&Close"), QStringLiteral("Open"),  QStringLiteral("%d files")};
+    const QString translations[] = {QStringLiteral("&Öffnen"),    QStringLiteral("Ö&ffnen"),
+                                    QStringLiteral("&Sichern"),   QStringLiteral("Speichern &unter..."),
+                                    QStringLiteral("Schließen"),  QStringLiteral("%d Dateien"),
+                                    QStringLiteral("%s Dateien"), QString()};
+    QRandomGenerator random(15);
+    for (int i = 0; i < 60; ++i) {
+        const QString& native = natives[random.bounded(6)];
+        db.AddValue(QStringLiteral("G%1").arg(random.bounded(3)), native, translations[random.bounded(8)], {},
+                    TextCRC(native), quint32(i), random.bounded(2) == 1, {});
+    }
+    TQMProjectChecker live(db, TQMCheckSelection::All());
+    live.CheckAll();
+    for (int step = 0; step < 300; ++step) {
+        const quint32 i = random.bounded(60u);
+        qint32 g = 0;
+        qint32 v = 0;
+        ASSERT_TRUE(db.FindValue(qint32(i), g, v));
+        TQMLangItem& item = *db.GetValue(quint32(g), quint32(v));
+        if (random.bounded(3) == 0)
+            item.IsTranslated = !item.IsTranslated;
+        else
+            item.TValue = translations[random.bounded(8)];
+        std::vector<std::vector<TQMCheckFinding>> before;
+        for (quint32 k = 0; k < 60; ++k)
+            before.emplace_back(live.FindingsOf(k).begin(), live.FindingsOf(k).end());
+        const std::vector<quint32> changed = live.StringChanged(i);
+        TQMProjectChecker full(db, TQMCheckSelection::All());
+        full.CheckAll();
+        ASSERT_EQ(Lines(live), Lines(full)) << "step " << step;
+        ASSERT_EQ(live.WarningCount(), full.WarningCount());
+        ASSERT_EQ(live.ErrorCount(), full.ErrorCount());
+        // Every string whose findings changed is reported.
+        for (quint32 k = 0; k < 60; ++k) {
+            const bool reported = std::find(changed.begin(), changed.end(), k) != changed.end();
+            const std::span<const TQMCheckFinding> now = live.FindingsOf(k);
+            EXPECT_EQ(reported, !std::equal(now.begin(), now.end(), before[k].begin(), before[k].end()))
+                << "step " << step << ", string " << k;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,492 @@
+#include "operations/StringChecks.h"
+
+#include "model/LangProjectDB.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Printers.h"
+
+namespace {
+
+// "id: message", one per finding, the way qmlang prints them after "String-N: ".
+QStringList Lines(const std::vector<TQMCheckFinding>& Found) {
+    QStringList lines;
+    for (const TQMCheckFinding& f : Found)
+        lines << QStringLiteral("%1: %2").arg(f.Id, f.Message);
+    return lines;
+}
+
+struct TQMStringCase {
+    const char* name;
+    QLatin1StringView check; // the one check that runs
+    QString native;
+    QString translation;
+    QStringList expected; // "id: message"
+    bool complete = true;
+    TQMLangFlags flags = {};
+    QString comment = {};
+};
+
+void PrintTo(const TQMStringCase& Case, std::ostream* Stream) {
+    *Stream << Case.name;
+}
+
+class StringCheckCases : public ::testing::TestWithParam<TQMStringCase> {};
+
+// Each check alone over one string: the hits say what differs, the near misses find nothing.
+TEST_P(StringCheckCases, FindsWhatDiffers) {
+    const TQMStringCase& c = GetParam();
+    TQMLangItem item{1, 0, c.native, c.translation, c.complete, c.flags, c.comment};
+    TQMCheckSelection selection;
+    selection.Set(c.check, true);
+    std::vector<TQMCheckFinding> found;
+    CheckString(item, 41, selection, found);
+    EXPECT_EQ(Lines(found), c.expected);
+    for (const TQMCheckFinding& f : found) {
+        EXPECT_EQ(f.String, 41u);
+        EXPECT_EQ(f.Severity, FindCheckKind(f.Id)->Severity);
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TQMStringCase>& Info) {
+    return Info.param.name;
+}
+
+const QString k511(511, u'x');
+const QString k512(512, u'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    TooLong, StringCheckCases,
+    ::testing::Values(TQMStringCase{"LongestThatFits", kCheckTooLong, k511, k511, {}, true, {}, k511},
+                      TQMStringCase{"Translation",
+                                    kCheckTooLong,
+                                    QStringLiteral("Help"),
+                                    k512,
+                                    {QStringLiteral("too-long: the translation is longer than 511 characters (512)")}},
+                      // The file cannot hold it whatever its state.
+                      TQMStringCase{"EveryTextOfAnIncompleteString",
+                                    kCheckTooLong,
+                                    k512,
+                                    k512,
+                                    {QStringLiteral("too-long: the native text is longer than 511 characters (512)"),
+                                     QStringLiteral("too-long: the translation is longer than 511 characters (512)"),
+                                     QStringLiteral("too-long: the comment is longer than 511 characters (600)")},
+                                    false,
+                                    {},
+                                    QString(600, u'c')}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholders, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"ExtraConversion",
+                      kCheckPlaceholders,
+                      QStringLiteral("%d files"),
+                      QStringLiteral("%d von %d Dateien"),
+                      {QStringLiteral("placeholders: '%d': 1 in the native text, 2 in the translation")}},
+        TQMStringCase{"ConversionOfAnotherType",
+                      kCheckPlaceholders,
+                      QStringLiteral("Autosave every %d minutes"),
+                      QStringLiteral("Alle %s Minuten automatisch speichern"),
+                      {QStringLiteral("placeholders: '%d': 1 in the native text, 0 in the translation; '%s': 0 in "
+                                      "the native text, 1 in the translation")}},
+        TQMStringCase{"WidthAndPrecision",
+                      kCheckPlaceholders,
+                      QStringLiteral("%5.2f MB free"),
+                      QStringLiteral("%.2f MB frei"),
+                      {QStringLiteral("placeholders: '%5.2f': 1 in the native text, 0 in the translation; '%.2f': 0 "
+                                      "in the native text, 1 in the translation")}},
+        TQMStringCase{"PositionalReordered",
+                      kCheckPlaceholders,
+                      QStringLiteral("%1$s of %2$d"),
+                      QStringLiteral("%2$d von %1$s"),
+                      {}},
+        TQMStringCase{"LengthModifiers",
+                      kCheckPlaceholders,
+                      QStringLiteral("%lu bytes, %lld in all"),
+                      QStringLiteral("%lu Byte, insgesamt %lld"),
+                      {}},
+        TQMStringCase{"LiteralPercentKept",
+                      kCheckPlaceholders,
+                      QStringLiteral("%d%% done"),
+                      QStringLiteral("%d %% erledigt"),
+                      {}},
+        TQMStringCase{"HalfOfALiteralPercentLost",
+                      kCheckPlaceholders,
+                      QStringLiteral("Zoom: %d%%"),
+                      QStringLiteral("Zoom: %d%"),
+                      {QStringLiteral("placeholders: '%': 0 in the native text, 1 in the translation")}},
+        TQMStringCase{"PercentInProse",
+                      kCheckPlaceholders,
+                      QStringLiteral("100% of the image"),
+                      QStringLiteral("100 % des Bildes"),
+                      {}},
+        TQMStringCase{"PercentInProseLost",
+                      kCheckPlaceholders,
+                      QStringLiteral("100% &done\r%d"),
+                      QStringLiteral("%d\r100 Prozent &fertig"),
+                      {QStringLiteral("placeholders: '%': 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"NumberedReordered",
+                      kCheckPlaceholders,
+                      QStringLiteral("Page %1 of %2"),
+                      QStringLiteral("Seite %2 von %1"),
+                      {}},
+        TQMStringCase{"NumberedDoubled",
+                      kCheckPlaceholders,
+                      QStringLiteral("%1 of %2 layers"),
+                      QStringLiteral("%1 von %1 Ebenen"),
+                      {QStringLiteral("placeholders: '%1': 1 in the native text, 2 in the translation; '%2': 1 in "
+                                      "the native text, 0 in the translation")}},
+        TQMStringCase{"NumberedTwoDigitsAndLocalized",
+                      kCheckPlaceholders,
+                      QStringLiteral("%10 and %L1"),
+                      QStringLiteral("%L1 und %10"),
+                      {}},
+        TQMStringCase{"Braces",
+                      kCheckPlaceholders,
+                      QStringLiteral("{0} of {1}, {0:N2} MB"),
+                      QStringLiteral("{1} von {0}, {0:N2} MB"),
+                      {}},
+        TQMStringCase{"BraceWithALetterO",
+                      kCheckPlaceholders,
+                      QStringLiteral("Saved {0}."),
+                      QStringLiteral("{O} gespeichert."),
+                      {QStringLiteral("placeholders: '{0}': 1 in the native text, 0 in the translation; '{O}': 0 in "
+                                      "the native text, 1 in the translation")}},
+        TQMStringCase{"NamedBraceTranslated",
+                      kCheckPlaceholders,
+                      QStringLiteral("{count} files"),
+                      QStringLiteral("{Anzahl} Dateien"),
+                      {QStringLiteral("placeholders: '{count}': 1 in the native text, 0 in the translation; "
+                                      "'{Anzahl}': 0 in the native text, 1 in the translation")}},
+        TQMStringCase{"LiteralBraces",
+                      kCheckPlaceholders,
+                      QStringLiteral("Use {{name}} for the name"),
+                      QStringLiteral("{{name}} steht für den Namen"),
+                      {}},
+        TQMStringCase{"IncompleteIsNotChecked",
+                      kCheckPlaceholders,
+                      QStringLiteral("%d files"),
+                      QStringLiteral("Dateien"),
+                      {},
+                      false}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"Kept", kCheckParagraphs, QStringLiteral("a\rb"), QStringLiteral("c\rd"), {}},
+        TQMStringCase{"Lost",
+                      kCheckParagraphs,
+                      QStringLiteral("The file is damaged.\rTry another."),
+                      QStringLiteral("Die Datei ist beschädigt. Versuchen Sie eine andere."),
+                      {QStringLiteral("paragraphs: paragraph breaks: 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"LineFeedIsNoParagraphBreak",
+                      kCheckParagraphs,
+                      QStringLiteral("a\rb"),
+                      QStringLiteral("a\nb"),
+                      {QStringLiteral("paragraphs: paragraph breaks: 1 in the native text, 0 in the translation")}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Accelerator, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"Lost",
+                      kCheckAccelerator,
+                      QStringLiteral("&Window"),
+                      QStringLiteral("Fenster"),
+                      {QStringLiteral("accelerator: '&': 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"Moved", kCheckAccelerator, QStringLiteral("&Open..."), QStringLiteral("Ö&ffnen..."), {}},
+        TQMStringCase{"LiteralAmpersands",
+                      kCheckAccelerator,
+                      QStringLiteral("Fonts && Colours"),
+                      QStringLiteral("Schriften && Farben"),
+                      {}},
+        TQMStringCase{"AcceleratorBecameLiteral",
+                      kCheckAccelerator,
+                      QStringLiteral("&Save"),
+                      QStringLiteral("&&Speichern"),
+                      {QStringLiteral("accelerator: '&': 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"Gained",
+                      kCheckAccelerator,
+                      QStringLiteral("Brush size"),
+                      QStringLiteral("&Pinselgröße"),
+                      {QStringLiteral("accelerator: '&': 0 in the native text, 1 in the translation")}},
+        // "&" before a space marks no key: the word "and" written as a sign.
+        TQMStringCase{"AmpersandBeforeASpace",
+                      kCheckAccelerator,
+                      QStringLiteral("Save & Close"),
+                      QStringLiteral("Speichern und schließen"),
+                      {}},
+        TQMStringCase{"TrailingAmpersand", kCheckAccelerator, QStringLiteral("R&"), QStringLiteral("R"), {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Whitespace, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"TrailingLost",
+                      kCheckWhitespace,
+                      QStringLiteral("Tolerance: "),
+                      QStringLiteral("Toleranz:"),
+                      {QStringLiteral("whitespace: the native text ends with 1 space, the translation with 0 spaces")}},
+        TQMStringCase{"LeadingGainedAndTrailingLost",
+                      kCheckWhitespace,
+                      QStringLiteral("of %d "),
+                      QStringLiteral("  von %d"),
+                      {QStringLiteral("whitespace: the native text starts with 0 spaces, the translation with 2 "
+                                      "spaces; the native text ends with 1 space, the translation with 0 spaces")}},
+        TQMStringCase{"TabCounts",
+                      kCheckWhitespace,
+                      QStringLiteral("\tIndented"),
+                      QStringLiteral("Eingerückt"),
+                      {QStringLiteral("whitespace: the native text starts with 1 space, the translation with 0 "
+                                      "spaces")}},
+        TQMStringCase{"SameSpaces", kCheckWhitespace, QStringLiteral(" of "), QStringLiteral(" von "), {}},
+        TQMStringCase{
+            "ParagraphBreakIsNoSpace", kCheckWhitespace, QStringLiteral("Done.\r"), QStringLiteral("Fertig."), {}},
+        TQMStringCase{"InnerSpacesAreNotCompared",
+                      kCheckWhitespace,
+                      QStringLiteral("Zoom in"),
+                      QStringLiteral("Vergrößern"),
+                      {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    DoubleSpace, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"Inside",
+                      kCheckDoubleSpace,
+                      QStringLiteral("Not enough memory."),
+                      QStringLiteral("Nicht genügend  Arbeitsspeicher."),
+                      {QStringLiteral("double-space: two spaces in a row after 'Nicht genügend'; the native text "
+                                      "has none")}},
+        TQMStringCase{"AfterALongText",
+                      kCheckDoubleSpace,
+                      QStringLiteral("The scratch disk is full. Free some space."),
+                      QStringLiteral("Das Arbeitsvolume ist voll.  Geben Sie Speicher frei."),
+                      {QStringLiteral("double-space: two spaces in a row after '...ist voll.'; the "
+                                      "native text has none")}},
+        TQMStringCase{
+            "NativeHasOne", kCheckDoubleSpace, QStringLiteral("Done.  Next."), QStringLiteral("Fertig.  Weiter."), {}},
+        TQMStringCase{"SingleSpaces", kCheckDoubleSpace, QStringLiteral("Zoom in"), QStringLiteral("Ver größern"), {}},
+        TQMStringCase{
+            "SpaceAndNoBreakSpace", kCheckDoubleSpace, QStringLiteral("Size:"), QStringLiteral("Taille\u00A0 :"), {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    EndPunctuation, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"EllipsisLost",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Layer Properties..."),
+                      QStringLiteral("Ebeneneigenschaften"),
+                      {QStringLiteral("end-punctuation: the native text ends with '...', the translation with 'n'")}},
+        TQMStringCase{"ThreeDotsAsOneCharacter",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Open..."),
+                      QStringLiteral("Öffnen\u2026"),
+                      {}},
+        TQMStringCase{"OneCharacterAsThreeDots",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Open\u2026"),
+                      QStringLiteral("Öffnen..."),
+                      {}},
+        TQMStringCase{"EllipsisBecameFullStop",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Saving..."),
+                      QStringLiteral("Speichern."),
+                      {QStringLiteral("end-punctuation: the native text ends with '...', the translation with "
+                                      "'rn.'")}},
+        TQMStringCase{"ColonLost",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Tolerance:"),
+                      QStringLiteral("Toleranz"),
+                      {QStringLiteral("end-punctuation: the native text ends with ':', the translation with 'z'")}},
+        TQMStringCase{
+            "FullWidthColon", kCheckEndPunctuation, QStringLiteral("Name:"), QStringLiteral("\u540D\u524D\uFF1A"), {}},
+        TQMStringCase{"QuestionBecameFullStop",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Replace the file?"),
+                      QStringLiteral("Datei ersetzen."),
+                      {QStringLiteral("end-punctuation: the native text ends with '?', the translation with 'en.'")}},
+        TQMStringCase{"ExclamationKept", kCheckEndPunctuation, QStringLiteral("Done!"), QStringLiteral("Fertig!"), {}},
+        // A full stop is a matter of the language's style, not of the program.
+        TQMStringCase{"FullStopIsNotCompared",
+                      kCheckEndPunctuation,
+                      QStringLiteral("The selection is empty."),
+                      QStringLiteral("Die Auswahl ist leer"),
+                      {}},
+        TQMStringCase{
+            "TrailingSpacesPassedOver", kCheckEndPunctuation, QStringLiteral("Width: "), QStringLiteral("Breite:"), {}},
+        TQMStringCase{"NativeEndsWithALetter",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Opacity"),
+                      QStringLiteral("Deckkraft:"),
+                      {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Identical, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"Word",
+                      kCheckIdentical,
+                      QStringLiteral("Lasso"),
+                      QStringLiteral("Lasso"),
+                      {QStringLiteral("identical: the translation is the native text")}},
+        TQMStringCase{"FourLetters",
+                      kCheckIdentical,
+                      QStringLiteral("Text"),
+                      QStringLiteral("Text"),
+                      {QStringLiteral("identical: the translation is the native text")}},
+        TQMStringCase{"ThreeCharactersOrFewer", kCheckIdentical, QStringLiteral("RGB"), QStringLiteral("RGB"), {}},
+        TQMStringCase{"NoLetter", kCheckIdentical, QStringLiteral("100 %"), QStringLiteral("100 %"), {}},
+        TQMStringCase{"DoNotTranslate",
+                      kCheckIdentical,
+                      QStringLiteral("Quillmark"),
+                      QStringLiteral("Quillmark"),
+                      {},
+                      true,
+                      lfDontTranslate},
+        TQMStringCase{"NotYetTranslated", kCheckIdentical, QStringLiteral("Lasso"), QStringLiteral("Lasso"), {}, false},
+        TQMStringCase{"DiffersInCase", kCheckIdentical, QStringLiteral("Normal"), QStringLiteral("normal"), {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    DoNotTranslate, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{
+            "Translated",
+            kCheckDoNotTranslate,
+            QStringLiteral("Airbrush"),
+            QStringLiteral("Spritzpistole"),
+            {QStringLiteral(
+                "do-not-translate: marked do-not-translate, but the translation differs from the native text")},
+            true,
+            lfDontTranslate},
+        // Checked whatever the completion mark says.
+        TQMStringCase{
+            "TranslatedButIncomplete",
+            kCheckDoNotTranslate,
+            QStringLiteral("CMYK"),
+            QStringLiteral("CMGS"),
+            {QStringLiteral(
+                "do-not-translate: marked do-not-translate, but the translation differs from the native text")},
+            false,
+            lfDontTranslate | lfProVersion},
+        TQMStringCase{"Kept",
+                      kCheckDoNotTranslate,
+                      QStringLiteral("Airbrush"),
+                      QStringLiteral("Airbrush"),
+                      {},
+                      true,
+                      lfDontTranslate},
+        TQMStringCase{"Empty", kCheckDoNotTranslate, QStringLiteral("Airbrush"), QString(), {}, false, lfDontTranslate},
+        TQMStringCase{"TranslatableString",
+                      kCheckDoNotTranslate,
+                      QStringLiteral("Airbrush"),
+                      QStringLiteral("Spritzpistole"),
+                      {}}),
+    CaseName);
+
+// Only complete, non-empty translations are checked for content: a translator's half-done work
+// is not yet a slip.
+INSTANTIATE_TEST_SUITE_P(
+    Completeness, StringCheckCases,
+    ::testing::Values(TQMStringCase{"IncompleteLostAccelerator",
+                                    kCheckAccelerator,
+                                    QStringLiteral("&Window"),
+                                    QStringLiteral("Fenster"),
+                                    {},
+                                    false},
+                      TQMStringCase{"CompleteButEmpty", kCheckParagraphs, QStringLiteral("a\rb"), QString(), {}},
+                      TQMStringCase{"NewFlagDoesNotMatter",
+                                    kCheckAccelerator,
+                                    QStringLiteral("&Window"),
+                                    QStringLiteral("Fenster"),
+                                    {QStringLiteral("accelerator: '&': 1 in the native text, 0 in the translation")},
+                                    true,
+                                    lfNewValue}),
+    CaseName);
+
+TEST(StringChecks, AllChecksListTheirFindingsInCatalogOrder) {
+    TQMLangItem item{1, 0, QStringLiteral("&Delete\r%s?"), QStringLiteral("Löschen  %d "), true, {}, k512};
+    std::vector<TQMCheckFinding> found;
+    CheckString(item, 0, TQMCheckSelection::All(), found);
+    EXPECT_EQ(Lines(found),
+              (QStringList{
+                  QStringLiteral("too-long: the comment is longer than 511 characters (512)"),
+                  QStringLiteral("placeholders: '%s': 1 in the native text, 0 in the translation; '%d': 0 in the "
+                                 "native text, 1 in the translation"),
+                  QStringLiteral("paragraphs: paragraph breaks: 1 in the native text, 0 in the translation"),
+                  QStringLiteral("accelerator: '&': 1 in the native text, 0 in the translation"),
+                  QStringLiteral("whitespace: the native text ends with 0 spaces, the translation with 1 space"),
+                  QStringLiteral("double-space: two spaces in a row after 'Löschen'; the native text has none"),
+                  QStringLiteral("end-punctuation: the native text ends with '?', the translation with 'd'"),
+              }));
+}
+
+TEST(StringChecks, CatalogHasEveryIdOnceWithTheSeverityUsersAreTold) {
+    const struct {
+        QLatin1StringView id;
+        TQMCheckSeverity severity;
+    } expected[] = {{kCheckTooLong, TQMCheckSeverity::Error},
+                    {kCheckPlaceholders, TQMCheckSeverity::Error},
+                    {kCheckParagraphs, TQMCheckSeverity::Error},
+                    {kCheckAccelerator, TQMCheckSeverity::Warning},
+                    {kCheckAcceleratorClash, TQMCheckSeverity::Warning},
+                    {kCheckWhitespace, TQMCheckSeverity::Warning},
+                    {kCheckDoubleSpace, TQMCheckSeverity::Warning},
+                    {kCheckEndPunctuation, TQMCheckSeverity::Warning},
+                    {kCheckIdentical, TQMCheckSeverity::Warning},
+                    {kCheckDoNotTranslate, TQMCheckSeverity::Warning},
+                    {kCheckInconsistent, TQMCheckSeverity::Warning}};
+    const std::span<const TQMCheckKind> kinds = AllCheckKinds();
+    ASSERT_EQ(kinds.size(), std::size(expected));
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(kinds[i].Id, expected[i].id);
+        EXPECT_EQ(kinds[i].Severity, expected[i].severity) << kinds[i].Id.data();
+        EXPECT_FALSE(kinds[i].Explanation.isEmpty());
+        EXPECT_EQ(CheckKindIndex(QString(expected[i].id)), int(i));
+    }
+    EXPECT_EQ(FindCheckKind(u"too-short"), nullptr);
+}
+
+TEST(CheckSelection, ParsesAListOfIds) {
+    TQMCheckSelection selection;
+    QString error;
+    ASSERT_TRUE(TQMCheckSelection::Parse(u"too-long, paragraphs,accelerator-clash", selection, error));
+    for (const TQMCheckKind& kind : AllCheckKinds())
+        EXPECT_EQ(selection.IsOn(kind.Id),
+                  kind.Id == kCheckTooLong || kind.Id == kCheckParagraphs || kind.Id == kCheckAcceleratorClash)
+            << kind.Id.data();
+}
+
+TEST(CheckSelection, RefusesAnUnknownIdAndAnEmptyList) {
+    TQMCheckSelection selection = TQMCheckSelection::All();
+    QString error;
+    EXPECT_FALSE(TQMCheckSelection::Parse(u"paragraphs,acelerator", selection, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("unknown check \"acelerator\"; the checks are too-long, placeholders")))
+        << error.toStdString();
+    EXPECT_EQ(selection, TQMCheckSelection::All()); // left as it was
+    EXPECT_FALSE(TQMCheckSelection::Parse(u" , ", selection, error));
+    EXPECT_EQ(error, QStringLiteral("no check given"));
+}
+
+TEST(AcceleratorOf, IsTheCaseFoldedCharacterAfterTheFirstMarkingAmpersand) {
+    const struct {
+        const char16_t* text;
+        QChar expected;
+    } cases[] = {{u"&File", QChar(u'f')},
+                 {u"Ö&ffnen", QChar(u'f')},
+                 {u"Fonts && &Colours", QChar(u'c')},
+                 {u"Save & &Close", QChar(u'c')},
+                 {u"&&", QChar()},
+                 {u"No key", QChar()},
+                 {u"Ü&ber", QChar(u'b')},
+                 {u"&\u00C4ndern", QChar(u'\u00E4')},
+                 {u"end&", QChar()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AcceleratorOf(c.text), c.expected) << QString::fromUtf16(c.text).toStdString();
+}
+
+} // namespace
