@@ -86,6 +86,9 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuSaveAs, u"Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {f.MenuExport, u"Export as LNG...", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {f.MenuExportToCSV, u"Export to CSV...", QKeySequence()},
+        {f.MenuExportXliff, u"Export as XLIFF...", QKeySequence()},
+        {f.MenuExportPo, u"Export as gettext PO...", QKeySequence()},
+        {f.MenuImportTranslations, u"Import Translations...", QKeySequence()},
         {f.MenuStatistic, u"Statistic...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {f.MenuProperties, u"Properties...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {f.MenuMerge, u"Merge...", QKeySequence()},
@@ -113,7 +116,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuFile->title()), QStringLiteral("File"));
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
-    EXPECT_EQ(f.MenuFile->actions().size(), 14);
+    EXPECT_EQ(f.MenuFile->actions().size(), 17);
     EXPECT_EQ(f.MenuEdit->actions().size(), 18);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
@@ -142,7 +145,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 24);
+    EXPECT_EQ(commands, 27);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {
