@@ -152,6 +152,24 @@ constexpr TQMCommandInfo kCommands[] = {
      }},
     {"export-csv", 2, 2, true, false, false, "PROJECT.qlp OUT.csv", "write one CSV line per string",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandExportCsv(C, A.File(0), A.File(1)); }},
+    {"export-xliff", 2, 2, true, false, false, "PROJECT.qlp OUT.xlf", "write the project as XLIFF 1.2 for a translation tool",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandExportTranslations(C, A.File(0), A.File(1), TQMExchangeFormat::Xliff);
+     }},
+    {"import-xliff", 3, 3, true, false, false, "PROJECT.qlp IN.xlf OUT.qlp",
+     "write PROJECT with the translations and completion marks of IN.xlf; print what changed",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Xliff);
+     }},
+    {"export-po", 2, 2, true, false, false, "PROJECT.qlp OUT.po", "write the project as a gettext PO file",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandExportTranslations(C, A.File(0), A.File(1), TQMExchangeFormat::Po);
+     }},
+    {"import-po", 3, 3, true, false, false, "PROJECT.qlp IN.po OUT.qlp",
+     "write PROJECT with the translations and completion marks of IN.po; print what changed",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Po);
+     }},
     {"check", 1, 1, true, false, true, "PROJECT.qlp [--checks ID,...] [--no-ignore] [--format text|json]",
      "list what the checks find in the translations (qmlang --help lists the checks)",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0), A.Check); }},
@@ -294,6 +312,36 @@ int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QStri
         return kExitError;
     TQMLangProjectExporter exporter;
     return Written(Context, exporter.ProjectDBtoCSV(OutFile, db));
+}
+
+int CommandExportTranslations(TQMCliContext& Context, const QString& Project, const QString& OutFile,
+                              TQMExchangeFormat Format) {
+    TQMLangProjectDB db;
+    if (!LoadProjectForOutput(Context, Project, OutFile, db))
+        return kExitError;
+    if (Format == TQMExchangeFormat::Xliff)
+        return Written(Context, ExportXliff(OutFile, db, Project));
+    return Written(Context, ExportPo(OutFile, db));
+}
+
+int CommandImportTranslations(TQMCliContext& Context, const QString& Project, const QString& InFile,
+                              const QString& OutFile, TQMExchangeFormat Format) {
+    // The translator's file back from the tool is the one thing not yet anywhere else.
+    if (const QFileInfo in(InFile), out(OutFile); out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
+        return Fail(Context,
+                    QStringLiteral("\"%1\" is the file being imported; choose another output file").arg(OutFile));
+    TQMLangProjectDB db;
+    if (!LoadProject(Context, Project, db))
+        return kExitError;
+    const TQMImportResult result = ReadTranslations(InFile, db, Format);
+    if (!result.Ok)
+        return Fail(Context, result.Error + QStringLiteral("; nothing was written"));
+    ApplyImport(db, result);
+    if (const int written = SaveProject(Context, OutFile, db); written != kExitOk)
+        return written;
+    for (const QString& line : result.Report.Text())
+        Print(Context, line);
+    return Finish(Context, kExitOk);
 }
 
 // A text as a JSON string, quotes included.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/StringChecks.h"
+#include "files/TranslationExchange.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +34,12 @@ int CommandResave(TQMCliContext& Context, const QString& Project, const QString&
 int CommandMerge(TQMCliContext& Context, const QString& Project, const QString& Master, const QString& OutFile);
 int CommandExportLng(TQMCliContext& Context, const QString& Project, const QString& OutFile, bool Raw, bool Official);
 int CommandExportCsv(TQMCliContext& Context, const QString& Project, const QString& OutFile);
+// The whole project as XLIFF 1.2 or PO for a translation tool.
+int CommandExportTranslations(TQMCliContext& Context, const QString& Project, const QString& OutFile,
+                              TQMExchangeFormat Format);
+// The translations of an exchange file put into Project, written as OutFile; the report goes to Out.
+int CommandImportTranslations(TQMCliContext& Context, const QString& Project, const QString& InFile,
+                              const QString& OutFile, TQMExchangeFormat Format);
 // What check is asked to do.
 struct TQMCheckOptions {
     TQMCheckSelection Selection = TQMCheckSelection::All();

@@ -86,6 +86,9 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuSaveAs, u"Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {f.MenuExport, u"Export as LNG...", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {f.MenuExportToCSV, u"Export to CSV...", QKeySequence()},
+        {f.MenuExportXliff, u"Export as XLIFF...", QKeySequence()},
+        {f.MenuExportPo, u"Export as gettext PO...", QKeySequence()},
+        {f.MenuImportTranslations, u"Import Translations...", QKeySequence()},
         {f.MenuStatistic, u"Statistic...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {f.MenuProperties, u"Properties...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {f.MenuMerge, u"Merge...", QKeySequence()},
@@ -115,7 +118,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuView->title()), QStringLiteral("View"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
-    EXPECT_EQ(f.MenuFile->actions().size(), 15);
+    EXPECT_EQ(f.MenuFile->actions().size(), 18);
     EXPECT_EQ(f.MenuEdit->actions().size(), 18);
     EXPECT_EQ(f.MenuView->actions().size(), 1);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
@@ -145,7 +148,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 25);
+    EXPECT_EQ(commands, 29);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

@@ -2,6 +2,7 @@
 // before and done again, typing merged into one step per string and focus, the modified mark
 // following the saved state, the menu's captions and the keys in and out of the editors.
 #include "files/SaveLangProjectDB.h"
+#include "files/TranslationExchange.h"
 #include "operations/MergeLangProjectDB.h"
 #include "ui/dialogs/PropertiesFormUnit.h"
 #include "ui/main/DBView.h"
@@ -229,6 +230,26 @@ const TQMCommandCase kCommandCases[] = {
          EXPECT_EQ(TQMProjectProperties::Of(db),
                    (TQMProjectProperties{
                        2055, ltChild, {5, 1, 2, 3}, u"Someone"_s, u"Schwiizerd\u00fctsch"_s, u"checked"_s}));
+     }},
+    {"ImportTranslations", kPen,
+     [](UndoTest& T) {
+         // The window project comes back from a translation tool with Brush translated and
+         // completed, in French.
+         const QString file = T.FilePath(u"back.xlf"_s);
+         ASSERT_TRUE(ExportXliff(file, T.Form().DB()).Ok);
+         QString text = QString::fromUtf8(ReadFile(file));
+         text.replace(u"<target state=\"needs-translation\">Brush</target>"_s,
+                      u"<target state=\"translated\">Pinceau</target>"_s);
+         text.replace(u"<file "_s, u"<file target-language=\"fr-FR\" "_s);
+         WriteFile(file, text.toUtf8());
+         T.Prompts().ExpectFile(true, file);
+         T.Prompts().ExpectInformation();
+         T.Form().MenuImportTranslations->trigger();
+     },
+     u"Import Translations from back.xlf",
+     [](UndoTest& T) {
+         EXPECT_EQ(T.State(kBrush), (TQMStringState{u"Pinceau"_s, true, {}}));
+         EXPECT_EQ(T.Form().DB().LangCode, 1036);
      }},
     {"Merge", kPen,
      [](UndoTest& T) {

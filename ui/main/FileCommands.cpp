@@ -63,8 +63,8 @@ QString TMainform::FileDialogFolder() const {
 }
 
 void TMainform::MenuFileClick() {
-    for (QAction* action :
-         {MenuSave, MenuSaveAs, MenuExport, MenuProperties, MenuMerge, MenuStatistic, MenuExportToCSV})
+    for (QAction* action : {MenuSave, MenuSaveAs, MenuExport, MenuProperties, MenuMerge, MenuStatistic, MenuExportToCSV,
+                            MenuExportXliff, MenuExportPo, MenuImportTranslations})
         action->setEnabled(FDBValid);
     MenuOpen->setEnabled(true);
     MenuExit->setEnabled(true);

@@ -101,6 +101,13 @@ void TMainform::CreateMenus() {
                       QKeySequence(Qt::CTRL | Qt::Key_E), &TMainform::MenuExportClick);
     MenuExportToCSV = item(MenuFile, QStringLiteral("MenuExportToCSV"), QStringLiteral("Export to &CSV..."),
                            QKeySequence(), &TMainform::MenuExportToCSVClick);
+    MenuExportXliff = item(MenuFile, QStringLiteral("MenuExportXliff"), QStringLiteral("Export as X&LIFF..."),
+                           QKeySequence(), &TMainform::MenuExportXliffClick);
+    MenuExportPo = item(MenuFile, QStringLiteral("MenuExportPo"), QStringLiteral("Export as &gettext PO..."),
+                        QKeySequence(), &TMainform::MenuExportPoClick);
+    MenuImportTranslations =
+        item(MenuFile, QStringLiteral("MenuImportTranslations"), QStringLiteral("&Import Translations..."),
+             QKeySequence(), &TMainform::MenuImportTranslationsClick);
     separator(MenuFile, QStringLiteral("MenuSeperator2"));
     MenuStatistic = item(MenuFile, QStringLiteral("MenuStatistic"), QStringLiteral("S&tatistic..."),
                          QKeySequence(Qt::CTRL | Qt::Key_I), &TMainform::MenuStatisticClick);

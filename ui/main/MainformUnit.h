@@ -2,6 +2,7 @@
 
 #include "files/CheckIgnores.h"
 #include "files/FileStamp.h"
+#include "files/TranslationExchange.h"
 #include "model/LangProjectDB.h"
 #include "model/ProjectProperties.h"
 #include "model/StringState.h"
@@ -168,6 +169,9 @@ public:
     // Puts Marks into their strings (translations stay) and returns the marks they replaced, in
     // the same order; the tree is rebuilt as by CompleteAllStrings.
     std::vector<TQMStringMark> ApplyStringMarks(const std::vector<TQMStringMark>& Marks);
+    // Puts the states of an import into their strings and returns the states they replaced, in
+    // the same order; the tree is rebuilt as by CompleteAllStrings.
+    std::vector<TQMImportedString> ApplyStringStates(const std::vector<TQMImportedString>& States);
     // Writes the six properties and returns those they replaced.
     TQMProjectProperties ApplyProjectProperties(const TQMProjectProperties& Properties);
     // ReplaceProject, as a change the translator made (Merge and taking it back): Project holds
@@ -217,6 +221,9 @@ public:
     QAction* MenuSaveAs = nullptr;
     QAction* MenuExport = nullptr;
     QAction* MenuExportToCSV = nullptr;
+    QAction* MenuExportXliff = nullptr;
+    QAction* MenuExportPo = nullptr;
+    QAction* MenuImportTranslations = nullptr;
     QAction* MenuStatistic = nullptr;
     QAction* MenuProperties = nullptr;
     QAction* MenuMerge = nullptr;
@@ -294,6 +301,13 @@ public:
     TQMSaveDialog DBSaveDialog;
     TQMSaveDialog DBExportDialog;
     TQMSaveDialog CSVExportDialog;
+    TQMSaveDialog XliffExportDialog{QStringLiteral("Export as XLIFF"), QStringLiteral("XLIFF File (*.Xlf *.Xliff)"),
+                                    QStringLiteral("xlf")};
+    TQMSaveDialog PoExportDialog{QStringLiteral("Export as PO"), QStringLiteral("PO File (*.Po)"),
+                                 QStringLiteral("po")};
+    TQMOpenDialog TranslationsImportDialog{QStringLiteral("Import Translations"),
+                                           QStringLiteral("XLIFF or PO File (*.Xlf *.Xliff *.Po)"),
+                                           QStringLiteral("xlf")};
 
 public slots:
     // File menu and its tool buttons (FileCommands.cpp).
@@ -306,6 +320,10 @@ public slots:
     void MenuExportClick();
     void ExportToolButtonClick();
     void MenuExportToCSVClick();
+    // XLIFF and PO, out and back (ExchangeCommands.cpp).
+    void MenuExportXliffClick();
+    void MenuExportPoClick();
+    void MenuImportTranslationsClick();
     void MenuStatisticClick();
     void MenuPropertiesClick();
     void PropertiesToolButtonClick();

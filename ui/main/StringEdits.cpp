@@ -143,3 +143,23 @@ std::vector<TQMStringMark> TMainform::ApplyStringMarks(const std::vector<TQMStri
     UpdateDBView();
     return previous;
 }
+
+std::vector<TQMImportedString> TMainform::ApplyStringStates(const std::vector<TQMImportedString>& States) {
+    std::vector<TQMImportedString> previous;
+    if (!FDBValid)
+        return previous;
+    {
+        const TQMWaitCursor wait;
+        previous.reserve(States.size());
+        for (const TQMImportedString& state : States) {
+            const pQMLangItem item = ItemAt(state.Index);
+            if (!item)
+                continue;
+            previous.push_back({state.Index, TQMStringState::Of(*item)});
+            state.State.ApplyTo(*item);
+        }
+    }
+    MarkProjectChanged();
+    UpdateDBView();
+    return previous;
+}

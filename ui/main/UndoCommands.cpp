@@ -109,6 +109,26 @@ void TQMMarkAllCompletedCommand::undo() {
     FForm.SelectString(FFocused);
 }
 
+TQMImportCommand::TQMImportCommand(TMainform& Form, std::vector<TQMImportedString> States,
+                                   std::optional<TQMProjectProperties> Properties, const QString& FileName)
+    : FForm(Form), FFileName(FileName), FFocused(Form.FocusedIndex()), FStates(std::move(States)),
+      FProperties(std::move(Properties)) {}
+
+void TQMImportCommand::Exchange() {
+    FStates = FForm.ApplyStringStates(FStates);
+    if (FProperties)
+        FProperties = FForm.ApplyProjectProperties(*FProperties);
+}
+
+void TQMImportCommand::redo() {
+    Exchange();
+}
+
+void TQMImportCommand::undo() {
+    Exchange();
+    FForm.SelectString(FFocused);
+}
+
 TQMPropertiesCommand::TQMPropertiesCommand(TMainform& Form, const TQMProjectProperties& Properties)
     : FForm(Form), FOther(Properties) {}
 

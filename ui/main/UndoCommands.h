@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/TranslationExchange.h"
 #include "model/ProjectProperties.h"
 #include "model/StringState.h"
 
@@ -136,6 +137,30 @@ private:
     // hands back the marks it replaced.
     std::vector<TQMStringMark> FMarks;
     bool FDone = false;
+};
+
+// Import Translations, one step for the whole file: the states of the strings it changed and,
+// when the file names another language, the properties; undo and redo exchange them with the
+// project's.
+class TQMImportCommand final : public TQMProjectCommand {
+public:
+    // FileName: the imported file, for the menu.
+    // Properties: the project's with the file's language, when that is another.
+    TQMImportCommand(TMainform& Form, std::vector<TQMImportedString> States,
+                     std::optional<TQMProjectProperties> Properties, const QString& FileName);
+    void undo() override;
+    void redo() override;
+    QString Name() const override { return QStringLiteral("Import Translations from ") + FFileName; }
+
+private:
+    void Exchange();
+
+    TMainform& FForm;
+    const QString FFileName;
+    const qint32 FFocused;
+    // The states, and properties, the next undo or redo writes.
+    std::vector<TQMImportedString> FStates;
+    std::optional<TQMProjectProperties> FProperties;
 };
 
 // The properties dialog's Ok: all six properties in one step.

@@ -1,4 +1,4 @@
-#include "ui/dialogs/LangIDTable.h"
+#include "model/LangIDTable.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/LangIDTable.h"
+#include "model/LangIDTable.h"
 
 // Entry i of both arrays belongs to the i-th name of the language list. The names are the ones
 // translators have always picked from, trailing blanks and odd spellings included
@@ -351,6 +351,183 @@ const std::array<const char16_t*, kLanguageCount> LanguageNames = {
     u"Zulu",                     // 170
 };
 
+// The BCP 47 tag of each entry, as exchange files (XLIFF, PO) name the language. Entries with the
+// same LCID have the same tag; two LCIDs never share one, so a tag leads back to its LCID. The
+// traditional sort of Spanish (1034) is Spain's Spanish with that collation.
+const std::array<const char*, kLanguageCount> LanguageTags = {
+    "af-ZA",           // 0: Afrikaans
+    "sq-AL",           // 1: Albanian
+    "ar-DZ",           // 2: ArabicAlgeria
+    "ar-BH",           // 3: ArabicBahrain
+    "ar-EG",           // 4: ArabicEgypt
+    "ar-IQ",           // 5: ArabicIraq
+    "ar-JO",           // 6: ArabicJordan
+    "ar-KW",           // 7: ArabicKuwait
+    "ar-LB",           // 8: ArabicLebanon
+    "ar-LY",           // 9: ArabicLibya
+    "ar-MA",           // 10: ArabicMorocco
+    "ar-OM",           // 11: ArabicOman
+    "ar-QA",           // 12: ArabicQatar
+    "ar-SA",           // 13: Arabic
+    "ar-SY",           // 14: ArabicSyria
+    "ar-TN",           // 15: ArabicTunisia
+    "ar-AE",           // 16: ArabicUAE
+    "ar-YE",           // 17: ArabicYemen
+    "hy-AM",           // 18: Armenian
+    "as-IN",           // 19: Assamese
+    "az-Cyrl-AZ",      // 20: AzeriCyrillic
+    "az-Latn-AZ",      // 21: AzeriLatin
+    "eu-ES",           // 22: Basque
+    "be-BY",           // 23: Byelorussia
+    "bn-IN",           // 24: Bengali
+    "bg-BG",           // 25: Bulgarian
+    "my-MM",           // 26: Burmese
+    "ca-ES",           // 27: Catalan
+    "zh-HK",           // 28: ChineseHongKong
+    "zh-MO",           // 29: ChineseMacao
+    "zh-CN",           // 30: SimplifiedChinese
+    "zh-SG",           // 31: ChineseSingapore
+    "zh-TW",           // 32: TraditionalChinese
+    "hr-HR",           // 33: Croatian
+    "cs-CZ",           // 34: DCzech
+    "da-DK",           // 35: Danish
+    "nl-BE",           // 36: BelgianDutch
+    "nl-NL",           // 37: Dutch
+    "en-AU",           // 38: EnglishAUS
+    "en-BZ",           // 39: EnglishBelize
+    "en-CA",           // 40: EnglishCanadian
+    "en-029",          // 41: EnglishCaribbean
+    "en-IE",           // 42: EnglishIreland
+    "en-JM",           // 43: EnglishJamaica
+    "en-NZ",           // 44: EnglishNewZealand
+    "en-PH",           // 45: EnglishPhilippines
+    "en-ZA",           // 46: EnglishSouthAfrica
+    "en-TT",           // 47: EnglishTrinidad
+    "en-GB",           // 48: EnglishUK
+    "en-US",           // 49: EnglishUS
+    "en-ZW",           // 50: EnglishZimbabwe
+    "et-EE",           // 51: Estonian
+    "fo-FO",           // 52: Faeroese
+    "fa-IR",           // 53: Farsi
+    "fi-FI",           // 54: Finnish
+    "fr-BE",           // 55: BelgianFrench
+    "fr-CM",           // 56: FrenchCameroon
+    "fr-CA",           // 57: FrenchCanadian
+    "fr-CI",           // 58: FrenchCotedIvoire
+    "fr-FR",           // 59: French
+    "fr-LU",           // 60: FrenchLuxembourg
+    "fr-ML",           // 61: FrenchMali
+    "fr-MC",           // 62: renchMonaco
+    "fr-RE",           // 63: FrenchReunion
+    "fr-SN",           // 64: FrenchSenegal
+    "fr-CH",           // 65: SwissFrench
+    "fr-029",          // 66: FrenchWestIndies
+    "fr-CD",           // 67: FrenchZaire
+    "fy-NL",           // 68: FrisianNetherlands
+    "ga-IE",           // 69: GaelicIreland
+    "gd-GB",           // 70: GaelicScotland
+    "gl-ES",           // 71: Galician
+    "ka-GE",           // 72: Georgian
+    "de-AT",           // 73: GermanAustria
+    "de-DE",           // 74: German
+    "de-LI",           // 75: GermanLiechtenstein
+    "de-LU",           // 76: GermanLuxembourg
+    "de-CH",           // 77: SwissGerman
+    "el-GR",           // 78: Greek
+    "gu-IN",           // 79: Gujarati
+    "he-IL",           // 80: Hebrew
+    "hi-IN",           // 81: Hindi
+    "hu-HU",           // 82: Hungarian
+    "is-IS",           // 83: Icelandic
+    "id-ID",           // 84: Indonesian
+    "it-IT",           // 85: Italian
+    "it-CH",           // 86: SwissItalian
+    "ja-JP",           // 87: Japanese
+    "kn-IN",           // 88: Kannada
+    "ks-Arab",         // 89: Kashmiri
+    "kk-KZ",           // 90: Kazakh
+    "km-KH",           // 91: Khmer
+    "ky-KG",           // 92: Kirghiz
+    "kok-IN",          // 93: Konkani
+    "ko-KR",           // 94: Korean
+    "lo-LA",           // 95: Lao
+    "lv-LV",           // 96: Latvian
+    "lt-LT",           // 97: Lithuanian
+    "mk-MK",           // 98: Macedonian
+    "ms-MY",           // 99: Malaysian
+    "ms-BN",           // 100: MalayBruneiDarussalam
+    "ml-IN",           // 101: Malayalam
+    "mt-MT",           // 102: Maltese
+    "mni-IN",          // 103: Manipuri
+    "mr-IN",           // 104: Marathi
+    "mn-MN",           // 105: Mongolian
+    "ne-NP",           // 106: Nepali
+    "nb-NO",           // 107: NorwegianBokmol
+    "nn-NO",           // 108: NorwegianNynorsk
+    "or-IN",           // 109: Oriya
+    "pl-PL",           // 110: Polish
+    "pt-BR",           // 111: BrazilianPortuguese
+    "pt-PT",           // 112: Portuguese
+    "pa-IN",           // 113: Punjabi
+    "rm-CH",           // 114: RhaetoRomanic
+    "ro-MD",           // 115: RomanianMoldova
+    "ro-RO",           // 116: Romanian
+    "ru-MD",           // 117: RussianMoldova
+    "ru-RU",           // 118: Russian
+    "se-NO",           // 119: SamiLappish
+    "sa-IN",           // 120: Sanskrit
+    "sr-Cyrl-CS",      // 121: SerbianCyrillic
+    "sr-Latn-CS",      // 122: SerbianLatin
+    "st-ZA",           // 123: Sesotho
+    "sd-Deva-IN",      // 124: Sindhi
+    "sk-SK",           // 125: Slovak
+    "sl-SI",           // 126: Slovenian
+    "hsb-DE",          // 127: Sorbian
+    "es-AR",           // 128: SpanishArgentina
+    "es-BO",           // 129: SpanishBolivia
+    "es-CL",           // 130: SpanishChile
+    "es-CO",           // 131: SpanishColombia
+    "es-CR",           // 132: SpanishCostaRica
+    "es-DO",           // 133: SpanishDominicanRepublic
+    "es-EC",           // 134: SpanishEcuador
+    "es-SV",           // 135: SpanishElSalvador
+    "es-GT",           // 136: SpanishGuatemala
+    "es-HN",           // 137: SpanishHonduras
+    "es-MX",           // 138: MexicanSpanish
+    "es-NI",           // 139: SpanishNicaragua
+    "es-PA",           // 140: SpanishPanama
+    "es-PY",           // 141: SpanishParaguay
+    "es-PE",           // 142: SpanishPeru
+    "es-PR",           // 143: SpanishPuertoRico
+    "es-ES",           // 144: SpanishModernSort
+    "es-ES-u-co-trad", // 145: Spanish
+    "es-UY",           // 146: SpanishUruguay
+    "es-VE",           // 147: SpanishVenezuela
+    "st-ZA",           // 148: Sutu
+    "sw-KE",           // 149: Swahili
+    "sv-FI",           // 150: SwedishFinland
+    "sv-SE",           // 151: Swedish
+    "tg-Cyrl-TJ",      // 152: Tajik
+    "ta-IN",           // 153: Tamil
+    "tt-RU",           // 154: Tatar
+    "te-IN",           // 155: Telugu
+    "th-TH",           // 156: Thai
+    "bo-CN",           // 157: Tibetan
+    "ts-ZA",           // 158: Tsonga
+    "tn-ZA",           // 159: Tswana
+    "tr-TR",           // 160: Turkish
+    "tk-TM",           // 161: Turkmen
+    "uk-UA",           // 162: Ukrainian
+    "ur-PK",           // 163: Urdu
+    "uz-Cyrl-UZ",      // 164: UzbekCyrillic
+    "uz-Latn-UZ",      // 165: UzbekLatin
+    "ve-ZA",           // 166: Venda
+    "vi-VN",           // 167: Vietnamese
+    "cy-GB",           // 168: Welsh
+    "xh-ZA",           // 169: Xhosa
+    "zu-ZA",           // 170: Zulu
+};
+
 QString LanguageName(int Index) {
     if (Index < 0 || Index >= kLanguageCount)
         return QString();
@@ -369,4 +546,26 @@ qint32 IndexToLangID(int Index) {
     if (Index < 0 || Index >= kLanguageCount)
         return LanguageIDs[0];
     return LanguageIDs[std::size_t(Index)];
+}
+
+QString LangIDToLanguageTag(qint32 LangID) {
+    for (int i = 0; i < kLanguageCount; ++i) {
+        if (LanguageIDs[std::size_t(i)] == LangID)
+            return QString::fromLatin1(LanguageTags[std::size_t(i)]);
+    }
+    return QString();
+}
+
+bool LanguageTagToLangID(const QString& Tag, qint32& LangID) {
+    // Tags are compared as BCP 47 says, without regard to case; the POSIX spelling "de_DE" that
+    // gettext tools write is taken as well.
+    QString tag = Tag.trimmed();
+    tag.replace(u'_', u'-');
+    for (int i = 0; i < kLanguageCount; ++i) {
+        if (tag.compare(QLatin1StringView(LanguageTags[std::size_t(i)]), Qt::CaseInsensitive) == 0) {
+            LangID = LanguageIDs[std::size_t(i)];
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,0 +1,302 @@
+// PO through GNU gettext's own library, so that what we write and read is what gettext's tools
+// write and read: msgctxt names the unit ("Group|1A2B3C4D-00000000"), msgid is the native text,
+// msgstr the translation, "#, fuzzy" an incomplete string, "#." the comment, and a translator
+// comment "# quillmark: ..." the flags.
+#include "files/AtomicWrite.h"
+#include "files/ExchangeUnits.h"
+#include "files/OpenForReading.h"
+#include "model/LangIDTable.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csetjmp>
+#include <gettext-po.h>
+#include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// libgettextpo reports through callbacks without a context argument; a thread's read or write
+// keeps its first complaint here. A fatal one must not return into the library, so it jumps back
+// to the call that started the work.
+struct TQMPoComplaints {
+    QString FirstMessage;
+    qint64 FirstLine = 0;
+    bool Fatal = false;
+    std::jmp_buf* Escape = nullptr;
+};
+thread_local TQMPoComplaints* CurrentComplaints = nullptr;
+
+void Complain(int Severity, size_t Line, const char* Text) {
+    TQMPoComplaints* complaints = CurrentComplaints;
+    if (complaints == nullptr)
+        return;
+    if (Severity != PO_SEVERITY_WARNING && complaints->FirstMessage.isEmpty()) {
+        complaints->FirstMessage = QString::fromUtf8(Text != nullptr ? Text : "error").trimmed();
+        complaints->FirstLine = Line == size_t(-1) ? 0 : qint64(Line);
+    }
+    if (Severity == PO_SEVERITY_FATAL_ERROR && complaints->Escape != nullptr) {
+        complaints->Fatal = true;
+        std::longjmp(*complaints->Escape, 1);
+    }
+}
+
+void XError(int Severity, po_message_t, const char*, size_t Line, size_t, int, const char* Text) {
+    Complain(Severity, Line, Text);
+}
+
+void XError2(int Severity, po_message_t, const char*, size_t Line, size_t, int, const char* Text, po_message_t,
+             const char*, size_t, size_t, int, const char*) {
+    Complain(Severity, Line, Text);
+}
+
+const po_xerror_handler kHandler = {XError, XError2};
+
+// The two library calls that may end in a fatal complaint, each behind its own jump target with
+// nothing to destroy between it and the library.
+po_file_t ReadPoFile(const char* FileName) {
+    std::jmp_buf escape;
+    CurrentComplaints->Escape = &escape;
+    if (setjmp(escape) != 0)
+        return nullptr;
+    return po_file_read(FileName, &kHandler);
+}
+
+bool WritePoFile(po_file_t File, const char* FileName) {
+    std::jmp_buf escape;
+    CurrentComplaints->Escape = &escape;
+    if (setjmp(escape) != 0)
+        return false;
+    return po_file_write(File, FileName, &kHandler) != nullptr;
+}
+
+struct TQMComplaintScope {
+    TQMPoComplaints Complaints;
+    TQMComplaintScope() { CurrentComplaints = &Complaints; }
+    ~TQMComplaintScope() { CurrentComplaints = nullptr; }
+};
+
+struct TQMPoFileDeleter {
+    void operator()(po_file_t File) const { po_file_free(File); }
+};
+using TQMPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, TQMPoFileDeleter>;
+
+struct TQMIteratorDeleter {
+    void operator()(po_message_iterator_t Iterator) const { po_message_iterator_free(Iterator); }
+};
+using TQMPoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TQMIteratorDeleter>;
+
+QByteArray Utf8(const QString& Text) {
+    return Text.toUtf8();
+}
+
+QString HeaderText(const TQMLangProjectDB& ProjectDB) {
+    const auto& v = ProjectDB.LangVersion;
+    const QString version = QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.High).arg(v.Low);
+    QString name = ExchangeText(ProjectDB.LangName).simplified();
+    QString author = ExchangeText(ProjectDB.LangAuthor).simplified();
+    return QStringLiteral("Project-Id-Version: %1\n"
+                          "PO-Revision-Date: %2\n"
+                          "Last-Translator: %3\n"
+                          "Language-Team: %4\n"
+                          "Language: %5\n"
+                          "MIME-Version: 1.0\n"
+                          "Content-Type: text/plain; charset=UTF-8\n"
+                          "Content-Transfer-Encoding: 8bit\n"
+                          "X-Generator: Quillmark Language Editor\n")
+        .arg(name.isEmpty() ? version : name + u' ' + version,
+             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm+0000")), author,
+             name.isEmpty() ? author : name, LangIDToLanguageTag(ProjectDB.LangCode));
+}
+
+po_message_t NewMessage(const QByteArray& Context, const QByteArray& Id, const QByteArray& Text) {
+    po_message_t message = po_message_create();
+    if (!Context.isNull())
+        po_message_set_msgctxt(message, Context.constData());
+    po_message_set_msgid(message, Id.constData());
+    po_message_set_msgstr(message, Text.constData());
+    return message;
+}
+
+bool BuildPo(po_file_t File, const TQMLangProjectDB& ProjectDB) {
+    const TQMPoIterator iterator(po_message_iterator(File, nullptr));
+    po_message_insert(iterator.get(), NewMessage(QByteArray(), QByteArray(""), Utf8(HeaderText(ProjectDB))));
+    const std::vector<QString> ids = UnitIds(ProjectDB);
+    std::size_t index = 0;
+    const QString prefix = kPoFlagPrefix.toString() + u' ';
+    for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
+        const TQMLangGroup& group = *ProjectDB.GetValue(quint32(g));
+        const QString groupName = ExchangeText(group.GroupName);
+        for (const pQMLangItem item : group.Items) {
+            po_message_t message = NewMessage(Utf8(UnitName(groupName, ids[index++])), Utf8(ExchangeText(item->OValue)),
+                                              Utf8(ExchangeText(item->TValue)));
+            if (!item->Comment.isEmpty())
+                po_message_set_extracted_comments(message, Utf8(ExchangeText(item->Comment)).constData());
+            if (item->Flags)
+                po_message_set_comments(message,
+                                        Utf8(prefix + FlagWords(item->Flags).join(QStringLiteral(", "))).constData());
+            po_message_set_fuzzy(message, !item->IsTranslated);
+            po_message_insert(iterator.get(), message);
+        }
+    }
+    return true;
+}
+
+// The lines of the file's msgid keywords, live messages only: the n-th one belongs to the n-th
+// message the library hands out, which names no line of its own.
+std::vector<qint64> MessageLines(const QByteArray& Data) {
+    std::vector<qint64> lines;
+    qint64 line = 0;
+    qsizetype start = 0;
+    while (start < Data.size()) {
+        qsizetype end = Data.indexOf('\n', start);
+        if (end < 0)
+            end = Data.size();
+        ++line;
+        const QByteArrayView text(Data.constData() + start, end - start);
+        if (text.startsWith("msgid") && text.size() > 5 && (text[5] == ' ' || text[5] == '\t' || text[5] == '"'))
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+QString Charset(const char* Header) {
+    if (Header == nullptr)
+        return {};
+    char* contentType = po_header_field(Header, "Content-Type");
+    if (contentType == nullptr)
+        return {};
+    const QString value = QString::fromUtf8(contentType);
+    free(contentType); // NOLINT: the library's malloc
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*([^;\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(value);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString HeaderField(const char* Header, const char* Field) {
+    if (Header == nullptr)
+        return {};
+    char* value = po_header_field(Header, Field);
+    if (value == nullptr)
+        return {};
+    const QString text = QString::fromUtf8(value).trimmed();
+    free(value); // NOLINT: the library's malloc
+    return text;
+}
+
+} // namespace
+
+TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
+    // The library writes to a file name of its own choosing; it writes into memory here, and the
+    // bytes reach the output through the same atomic write as every other file.
+    TQMComplaintScope scope;
+    const TQMPoFile file(po_file_create());
+    BuildPo(file.get(), ProjectDB);
+    const int fd = memfd_create("qmlang-po", MFD_CLOEXEC);
+    if (fd < 0)
+        return TQMWriteResult::Failure(FileName, QString::fromLocal8Bit(strerror(errno)));
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray bytes;
+    bool written = WritePoFile(file.get(), path.constData());
+    if (written) {
+        QFile memory;
+        written = memory.open(fd, QIODevice::ReadOnly) && memory.seek(0);
+        if (written)
+            bytes = memory.readAll();
+        written = written && memory.error() == QFileDevice::NoError;
+    }
+    ::close(fd);
+    if (!written)
+        return TQMWriteResult::Failure(FileName, scope.Complaints.FirstMessage.isEmpty()
+                                                     ? QStringLiteral("the PO text could not be made")
+                                                     : scope.Complaints.FirstMessage);
+    return WriteFileAtomically(FileName, [&bytes](QIODevice& Device, QString& Error) {
+        return WriteAll(Device, bytes.constData(), bytes.size(), Error);
+    });
+}
+
+TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
+    QByteArray data;
+    {
+        QFile file(FileName);
+        if (const TQMLoadResult opened = OpenForReading(file); !opened)
+            return TQMImportResult::Failure(opened.Message());
+        data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return TQMImportResult::Failure(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
+    }
+    TQMImportCollector collector(ProjectDB, FileName);
+    TQMComplaintScope scope;
+    const TQMPoFile file(ReadPoFile(QFile::encodeName(FileName).constData()));
+    if (!scope.Complaints.FirstMessage.isEmpty() || !file)
+        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(
+            collector.Where(scope.Complaints.FirstLine),
+            scope.Complaints.FirstMessage.isEmpty() ? QStringLiteral("not a PO file") : scope.Complaints.FirstMessage));
+
+    const std::vector<qint64> lines = MessageLines(data);
+    std::size_t messageNumber = 0;
+    bool languageSeen = false;
+    const char* const* domains = po_file_domains(file.get());
+    for (; domains != nullptr && *domains != nullptr; ++domains) {
+        const char* header = po_file_domain_header(file.get(), *domains);
+        const TQMPoIterator iterator(po_message_iterator(file.get(), *domains));
+        while (po_message_t message = po_next_message(iterator.get())) {
+            if (po_message_is_obsolete(message))
+                continue;
+            const qint64 line = messageNumber < lines.size() ? lines[messageNumber] : 0;
+            ++messageNumber;
+            const char* context = po_message_msgctxt(message);
+            if (context == nullptr && *po_message_msgid(message) == '\0') {
+                const QString charset = Charset(header);
+                if (!charset.isEmpty() && charset.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0 &&
+                    charset.compare(QStringLiteral("ASCII"), Qt::CaseInsensitive) != 0 &&
+                    charset.compare(QStringLiteral("US-ASCII"), Qt::CaseInsensitive) != 0 &&
+                    charset != QStringLiteral("CHARSET"))
+                    return TQMImportResult::Failure(
+                        QStringLiteral("%1: the file is in the character set \"%2\"; only UTF-8 PO files can be read")
+                            .arg(collector.Where(line), charset));
+                if (!languageSeen) {
+                    languageSeen = true;
+                    collector.SetLanguage(HeaderField(header, "Language"), line);
+                }
+                continue;
+            }
+            const QString contextText = context != nullptr ? QString::fromUtf8(context) : QString();
+            const qsizetype bar = contextText.lastIndexOf(u'|');
+            if (context == nullptr || bar < 0 || po_message_msgid_plural(message) != nullptr) {
+                collector.AddUnknown(context != nullptr ? contextText : QString::fromUtf8(po_message_msgid(message)),
+                                     line);
+                continue;
+            }
+            TQMReadUnit unit;
+            unit.Group = contextText.left(bar);
+            unit.Id = contextText.mid(bar + 1);
+            unit.Line = line;
+            unit.Source = QString::fromUtf8(po_message_msgid(message));
+            const QString text = QString::fromUtf8(po_message_msgstr(message));
+            const bool fuzzy = po_message_is_fuzzy(message) != 0;
+            if (!text.isEmpty())
+                unit.Target = text;
+            unit.Complete = !fuzzy && !text.isEmpty();
+            unit.EmptyPoMessage = !fuzzy && text.isEmpty();
+            const QString comments = QString::fromUtf8(po_message_comments(message));
+            for (const QString& commentLine : comments.split(u'\n')) {
+                const QString trimmed = commentLine.trimmed();
+                if (!trimmed.startsWith(kPoFlagPrefix))
+                    continue;
+                for (const QString& word : trimmed.mid(kPoFlagPrefix.size()).split(u',')) {
+                    if (word.trimmed() == kFlagNew)
+                        unit.New = true;
+                }
+            }
+            if (!collector.Add(unit))
+                return TQMImportResult::Failure(collector.Error());
+        }
+    }
+    return collector.Finish();
+}

@@ -1,0 +1,68 @@
+// XLIFF and PO, out to a translation tool and back: the two exports and Import Translations,
+// which puts what came back into the open project as one step.
+#include "ui/main/MainformUnit.h"
+#include "ui/main/Prompts.h"
+#include "ui/main/UndoCommands.h"
+#include "ui/main/WaitCursor.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+#include <optional>
+
+void TMainform::MenuExportXliffClick() {
+    RunCommand([this] {
+        if (!FDBValid || !ShowFileDialog(XliffExportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = ExportXliff(XliffExportDialog.FileName(), *FDB, FFileName);
+        cursor.reset();
+        if (!result)
+            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
+    });
+}
+
+void TMainform::MenuExportPoClick() {
+    RunCommand([this] {
+        if (!FDBValid || !ShowFileDialog(PoExportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = ExportPo(PoExportDialog.FileName(), *FDB);
+        cursor.reset();
+        if (!result)
+            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
+    });
+}
+
+void TMainform::MenuImportTranslationsClick() {
+    RunCommand([this] {
+        if (!FDBValid || !ShowFileDialog(TranslationsImportDialog))
+            return;
+        const QString fileName = TranslationsImportDialog.FileName();
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        TQMImportResult result = ReadTranslations(fileName, *FDB, ExchangeFormatOf(fileName));
+        cursor.reset();
+        if (!result.Ok) {
+            FPrompts->ShowError(this, result.Error + QStringLiteral(".\nNothing was imported."));
+            return;
+        }
+        std::optional<TQMProjectProperties> properties;
+        if (result.LangCode) {
+            properties = TQMProjectProperties::Of(*FDB);
+            properties->LangCode = *result.LangCode;
+        }
+        // Nothing to change leaves no step behind, but the translator still learns why.
+        if (!result.Changes.empty() || properties)
+            FUndoStack->push(new TQMImportCommand(*this, std::move(result.Changes), std::move(properties),
+                                                  QFileInfo(fileName).fileName()));
+        // A message box shows a screenful; a file full of refusals is better read in the CLI's report.
+        constexpr qsizetype kShownLines = 20;
+        QStringList text = result.Report.Text();
+        if (const qsizetype hidden = text.size() - 6 - kShownLines; hidden > 0) {
+            text.resize(6 + kShownLines);
+            text << QStringLiteral("... and %1 more").arg(hidden);
+        }
+        FPrompts->ShowInformation(this, QStringLiteral("Imported \"%1\".\n\n").arg(QFileInfo(fileName).fileName()) +
+                                            text.join(u'\n'));
+    });
+}
