@@ -152,7 +152,8 @@ constexpr TQMCommandInfo kCommands[] = {
      }},
     {"export-csv", 2, 2, true, false, false, "PROJECT.qlp OUT.csv", "write one CSV line per string",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandExportCsv(C, A.File(0), A.File(1)); }},
-    {"export-xliff", 2, 2, true, false, false, "PROJECT.qlp OUT.xlf", "write the project as XLIFF 1.2 for a translation tool",
+    {"export-xliff", 2, 2, true, false, false, "PROJECT.qlp OUT.xlf",
+     "write the project as XLIFF 1.2 for a translation tool",
      [](TQMCliContext& C, const TQMCommandArguments& A) {
          return CommandExportTranslations(C, A.File(0), A.File(1), TQMExchangeFormat::Xliff);
      }},

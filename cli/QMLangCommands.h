@@ -1,7 +1,7 @@
 #pragma once
 
-#include "operations/StringChecks.h"
 #include "files/TranslationExchange.h"
+#include "operations/StringChecks.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/PropertiesFormUnit.h"
 
-#include "ui/controls/QMCustomizePanel.h"
 #include "model/LangIDTable.h"
+#include "ui/controls/QMCustomizePanel.h"
 #include "ui/dialogs/QMDialogControls.h"
 
 #include <QComboBox>

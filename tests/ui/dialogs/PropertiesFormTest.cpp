@@ -1,6 +1,6 @@
+#include "model/LangIDTable.h"
 #include "model/LangProjectDB.h"
 #include "ui/controls/QMCustomizePanel.h"
-#include "model/LangIDTable.h"
 #include "ui/dialogs/PropertiesFormUnit.h"
 
 #include <QComboBox>
