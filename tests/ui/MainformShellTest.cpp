@@ -96,6 +96,8 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuDeleteTranslation, u"Revert Translation", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {f.MenuPreviousString, u"Previous String", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {f.MenuNextString, u"Next String", QKeySequence(Qt::CTRL | Qt::Key_Period)},
+        {f.MenuPreviousUnfinished, u"Previous Unfinished", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {f.MenuNextUnfinished, u"Next Unfinished", QKeySequence(Qt::CTRL | Qt::Key_J)},
         {f.MenuMarkAllAsCompleted, u"Mark All Completed", QKeySequence()},
         {f.MenuCut, u"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
         {f.MenuCopy, u"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
@@ -114,7 +116,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 14);
-    EXPECT_EQ(f.MenuEdit->actions().size(), 18);
+    EXPECT_EQ(f.MenuEdit->actions().size(), 20);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 
@@ -142,7 +144,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 24);
+    EXPECT_EQ(commands, 26);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

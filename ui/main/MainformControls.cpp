@@ -1,6 +1,7 @@
 // The designed controls of the main window: menus, tool bar, tree and editor panel.
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformImages.h"
@@ -51,7 +52,9 @@ void TMainform::CreateControls() {
     layout->setSpacing(0);
     setCentralWidget(client);
     CreateDBView();
+    CreateFilterBar();
     CreateEditorPanel();
+    layout->addWidget(FilterBar);
     layout->addWidget(DBView, 1);
     layout->addWidget(EditorPanel);
 
@@ -124,6 +127,12 @@ void TMainform::CreateMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_Comma), &TMainform::MenuPreviousStringClick);
     MenuNextString = item(MenuEdit, QStringLiteral("MenuNextString"), QStringLiteral("&Next String"),
                           QKeySequence(Qt::CTRL | Qt::Key_Period), &TMainform::MenuNextStringClick);
+    // The keys other translation editors use for the same two commands.
+    MenuPreviousUnfinished =
+        item(MenuEdit, QStringLiteral("MenuPreviousUnfinished"), QStringLiteral("Previ&ous Unfinished"),
+             QKeySequence(Qt::CTRL | Qt::Key_K), &TMainform::MenuPreviousUnfinishedClick);
+    MenuNextUnfinished = item(MenuEdit, QStringLiteral("MenuNextUnfinished"), QStringLiteral("Ne&xt Unfinished"),
+                              QKeySequence(Qt::CTRL | Qt::Key_J), &TMainform::MenuNextUnfinishedClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator5"));
     MenuMarkAllAsCompleted =
         item(MenuEdit, QStringLiteral("MenuMarkAllAsCompleted"), QStringLiteral("&Mark All Completed"), QKeySequence(),
@@ -233,8 +242,12 @@ void TMainform::CreateDBView() {
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current, const QModelIndex& Previous) {
                 // Clicking another cell of the focused row is no change of the focused node.
-                if (Current.siblingAtColumn(0) != Previous.siblingAtColumn(0))
-                    DBViewFocusChanged(Current);
+                if (Current.siblingAtColumn(0) == Previous.siblingAtColumn(0))
+                    return;
+                DBViewFocusChanged(Current);
+                // The translator has moved on: strings changed meanwhile now follow the filter
+                // (one marked complete under "To do" goes), all but the one now focused.
+                DBViewModel->Settle(DBViewModel->GroupOf(Current), DBViewModel->ItemRowOf(Current));
             });
 }
 
@@ -353,4 +366,9 @@ void TMainform::CreateEditorPanel() {
         }
         StatusPanels[i] = panel;
     }
+    // The progress of the whole project, after the modified mark; it gives way to a long message.
+    StatusProgress = new TQMElidedLabel(StatusBar);
+    StatusProgress->setObjectName(QStringLiteral("StatusProgress"));
+    StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar->insertWidget(2, StatusProgress);
 }
