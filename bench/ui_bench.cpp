@@ -274,6 +274,28 @@ void BM_FilterTyping(benchmark::State& State) {
 }
 BENCHMARK(BM_FilterTyping)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The model's share of a key typed into the filter: the first key searches every native text,
+// translation and comment, the next ones only what the key before matched.
+void BM_FilterTextModel(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, count);
+    TQMDBViewModel model(db);
+    model.ShowProject();
+    const bool narrowing = State.range(1) != 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        model.SetFilter(kFilterAll, narrowing ? u"1"_s : QString(), false);
+        State.ResumeTiming();
+        model.SetFilter(kFilterAll, narrowing ? u"12"_s : u"1"_s, false);
+    }
+    State.counters["shown"] = model.rowCount();
+}
+BENCHMARK(BM_FilterTextModel)
+    ->ArgsProduct({{1000, 200000}, {0, 1}})
+    ->ArgNames({"strings", "narrowing"})
+    ->Unit(benchmark::kMillisecond);
+
 // A string marked complete and unmarked, as the check box does it: the counts, the group's
 // progress, the status bar and the state filter's captions follow in time independent of the
 // project's size.

@@ -71,6 +71,7 @@ void TQMDBViewModel::ShowProject() {
     const int count = FDB.GroupCount();
     const bool sameShape = FShowsProject && count == FRootCount;
     // The texts and marks may all be new: every count and answer is taken again.
+    FTextAnswers.clear();
     Recount();
     MatchTexts(nullptr);
     FUnsettled.clear();
@@ -102,6 +103,7 @@ void TQMDBViewModel::Clear() {
     FMembership.clear();
     FTextMatch.clear();
     FGroupNameMatch.clear();
+    FTextAnswers.clear();
     FGroupDone.clear();
     FStatistic = {};
     std::fill(FStateCounts.begin(), FStateCounts.end(), 0);
@@ -204,6 +206,7 @@ void TQMDBViewModel::StringChanged(int Group, int Item) {
         FStateCounts[f] += delta(1u << (kFirstFilterBit + f));
     if (!FText.Empty())
         FTextMatch[std::size_t(index)] = FText.Matches(item);
+    FTextAnswers.clear();
     if (FFiltered)
         FUnsettled.push_back(index);
 
@@ -227,9 +230,14 @@ void TQMDBViewModel::MatchTexts(const TQMTextFilter* Previous) {
         FGroupNameMatch.clear();
         return;
     }
+    const auto known = std::find_if(FTextAnswers.begin(), FTextAnswers.end(), [&](const TQMTextAnswers& Answers) {
+        return Answers.Text == FText.Text() && Answers.RegularExpression == FText.RegularExpression();
+    });
     const bool narrowing = Previous && !Previous->Empty() && FText.Narrows(*Previous) &&
                            FTextMatch.size() == std::size_t(FDB.ValueCount());
-    if (!narrowing)
+    if (known != FTextAnswers.end())
+        FTextMatch = known->Match;
+    else if (!narrowing)
         FTextMatch.assign(std::size_t(FDB.ValueCount()), 1);
     FGroupNameMatch.assign(std::size_t(FDB.GroupCount()), 0);
     qint32 index = 0;
@@ -237,12 +245,22 @@ void TQMDBViewModel::MatchTexts(const TQMTextFilter* Previous) {
         const pQMLangGroup group = FDB.GetValue(quint32(g));
         FGroupNameMatch[std::size_t(g)] =
             FText.Matches(group->GroupName.isEmpty() ? QStringLiteral("Misc") : group->GroupName);
+        if (known != FTextAnswers.end()) {
+            index += qint32(group->Items.size());
+            continue;
+        }
         for (const pQMLangItem item : group->Items) {
             char& match = FTextMatch[std::size_t(index++)];
             // A string the wider text did not match cannot match a narrower one.
             if (match)
                 match = FText.Matches(*item);
         }
+    }
+    if (known == FTextAnswers.end()) {
+        constexpr std::size_t kTextsKept = 8;
+        if (FTextAnswers.size() == kTextsKept)
+            FTextAnswers.erase(FTextAnswers.begin());
+        FTextAnswers.push_back({FText.Text(), FText.RegularExpression(), FTextMatch});
     }
 }
 

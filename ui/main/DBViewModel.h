@@ -178,8 +178,16 @@ private:
     int FState = 0;
     TQMTextFilter FText;
     bool FFiltered = false;
-    std::vector<char> FTextMatch;              // per global index, while there is a text
-    std::vector<char> FGroupNameMatch;         // per database group, while there is a text
+    std::vector<char> FTextMatch;      // per global index, while there is a text
+    std::vector<char> FGroupNameMatch; // per database group, while there is a text
+    // The answers for the last few texts, so that Backspace back to one costs no search; any
+    // change to a string or the project drops them.
+    struct TQMTextAnswers {
+        QString Text;
+        bool RegularExpression;
+        std::vector<char> Match;
+    };
+    std::vector<TQMTextAnswers> FTextAnswers;
     std::vector<int> FShownGroups;             // view row -> database group, while filtered
     std::vector<int> FGroupRow;                // database group -> view row or -1, while filtered
     std::vector<std::vector<int>> FShownItems; // per view row: the database rows shown

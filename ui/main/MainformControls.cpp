@@ -30,6 +30,22 @@ QFont WindowFont() {
     return font;
 }
 
+// The designed places hold their captions in Tahoma. Where a wider font stands in for it, a
+// control too narrow for its caption grows to it, and the controls after it on the row move right
+// as far as they must, so that no caption is cut and none overlaps the next.
+void FitCaptions(std::initializer_list<QWidget*> Row) {
+    constexpr int kGap = 3;
+    int right = 0;
+    for (QWidget* control : Row) {
+        QRect place = control->geometry();
+        place.setWidth(std::max(place.width(), control->sizeHint().width()));
+        if (right > 0 && place.left() < right + kGap)
+            place.moveLeft(right + kGap);
+        control->setGeometry(place);
+        right = place.right() + 1;
+    }
+}
+
 // Column widths of the tree, in column order.
 constexpr int kColumnWidths[TQMDBViewModel::kColumnCount] = {150, 60, 220, 220, 160};
 
@@ -315,6 +331,8 @@ void TMainform::CreateEditorPanel() {
                                 QRect(700, 20, 22, 22), &TMainform::HistoryButtonClick);
     HistoryButton->setEnabled(true);
     HistoryButton->hide();
+    FitCaptions(
+        {DeleteTranslationButton, PreviousStringButton, NextStringButton, IsTranslatedCheckbox, ContinueButton});
 
     const auto titleBevel = [this](const QString& Name, const QRect& Place, void (TMainform::*Paint)(QPainter&)) {
         auto* bevel = new TQMCustomizeBevel(EditorPanel);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // One entry of the tree's state filter: its caption and which strings it shows. Index is the
@@ -54,8 +55,13 @@ public:
     bool Matches(const QString& Text) const;
 
 private:
+    bool Contains(QStringView Text) const;
+
     QString FText;
     QString FNeedle; // FText without accelerators
+    // FNeedle case-folded, when all of it is ASCII: the search then looks for its first letter
+    // with the fast search for one character and compares the rest folded.
+    std::string FAscii;
     bool FRegex = false;
     QRegularExpression FExpression;
 };
