@@ -1,5 +1,8 @@
-// The project tree stays instant on big projects: answering a screenful of cells and rebuilding
-// the tree cost the same at 1,000 and at 200,000 strings. Opening a project in the window costs
+// The project tree stays instant on big projects: answering a screenful of cells costs the same
+// at 1,000 and at 200,000 strings; rebuilding the tree counts the project once (the status bar's
+// progress, the state filters' counts, each group's progress), a few milliseconds at 200,000.
+// Marking a string and stepping to the next one inside a filter cost the same at both sizes; a
+// filter change or a key typed into the filter updates the tree within tens of milliseconds. Opening a project in the window costs
 // little more than reading it. The undo steps of a long session of typing hold texts, not
 // copies of the project.
 #include "files/LoadLangProjectDB.h"
@@ -285,6 +288,9 @@ void BM_FilterTextModel(benchmark::State& State) {
     const bool narrowing = State.range(1) != 0;
     for (auto _ : State) {
         State.PauseTiming();
+        // A new start, without the answers kept for texts searched before.
+        model.SetFilter(kFilterAll, QString(), false);
+        model.ShowProject();
         model.SetFilter(kFilterAll, narrowing ? u"1"_s : QString(), false);
         State.ResumeTiming();
         model.SetFilter(kFilterAll, narrowing ? u"12"_s : u"1"_s, false);

@@ -134,7 +134,7 @@ TEST_F(WorkQueueTest, TheFilterTable) {
     for (const TQMCase& c : cases) {
         SetFilter(c.State, QString::fromUtf16(c.Text));
         EXPECT_EQ(Shown(), c.Shown) << "state " << c.State << " text " << QString::fromUtf16(c.Text).toStdString();
-        // A group without a string shown is gone; a filter shows its groups open.
+        // A group without a string shown is gone; a filter showing a few strings shows their groups open.
         for (int g = 0; g < Model().rowCount(); ++g) {
             EXPECT_GT(Model().rowCount(Model().index(g, 0)), 0);
             EXPECT_EQ(FForm->DBView->isExpanded(Model().index(g, 0)), Model().Filtered());

@@ -414,6 +414,15 @@ QModelIndex TQMDBViewModel::Reveal(int Group, int Item) {
 
 // ---- Rows ----
 
+int TQMDBViewModel::ShownStringCount() const {
+    if (!FFiltered)
+        return FShowsProject ? FDB.ValueCount() : 0;
+    int count = 0;
+    for (const std::vector<int>& rows : FShownItems)
+        count += int(rows.size());
+    return count;
+}
+
 int TQMDBViewModel::ShownGroupCount() const {
     return FFiltered ? int(FShownGroups.size()) : FRootCount;
 }

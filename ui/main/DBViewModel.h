@@ -101,6 +101,8 @@ public:
     const TQMTextFilter& TextFilter() const { return FText; }
     // Whether a filter hides anything (not "All" without a text).
     bool Filtered() const { return FFiltered; }
+    // The strings the tree shows.
+    int ShownStringCount() const;
     // Brings the rows of the strings changed since the last call in line with the filter, all but
     // string Group/Item (the focused one): a string marked complete under "To do" stays until
     // the translator has moved on. A string shown by Reveal goes the same way.

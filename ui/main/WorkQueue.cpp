@@ -127,7 +127,10 @@ void TMainform::FilterChange() {
 }
 
 void TMainform::OpenFilteredGroups() {
-    if (DBViewModel->Filtered())
+    // A queue of a few thousand strings is read best with every group open. Opening far more
+    // would make the tree lay out every row at each key typed, so groups stay as they were then.
+    constexpr int kOpenGroupsUpTo = 5000;
+    if (DBViewModel->Filtered() && DBViewModel->ShownStringCount() <= kOpenGroupsUpTo)
         DBView->expandAll();
 }
 
