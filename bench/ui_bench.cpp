@@ -1,7 +1,10 @@
-// The project tree stays instant on big projects: answering a screenful of cells and rebuilding
-// the tree cost the same at 1,000 and at 200,000 strings. Opening a project in the window costs
-// little more than reading it. The undo steps of a long session of typing hold texts, not
-// copies of the project.
+// The project tree stays instant on big projects: answering a screenful of cells costs the same
+// at 1,000 and at 200,000 strings; rebuilding the tree counts the project once (the status bar's
+// progress, the state filters' counts, each group's progress), a few milliseconds at 200,000.
+// Marking a string and stepping to the next one inside a filter cost the same at both sizes; a
+// filter change or a key typed into the filter updates the tree within tens of milliseconds. Opening a project in the
+// window costs little more than reading it. The undo steps of a long session of typing hold texts, not copies of the
+// project.
 #include "files/LoadLangProjectDB.h"
 #include "files/SaveLangProjectDB.h"
 #include "operations/ProjectChecker.h"
@@ -10,20 +13,27 @@
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/StringFilter.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 #include <map>
 
 #include "BenchProjects.h"
 #include "PairedRun.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -269,6 +279,197 @@ void BM_UndoTypingMemory(benchmark::State& State) {
     State.counters["bytes_per_step"] = held / std::max(1.0, State.counters["steps_kept"].value);
 }
 BENCHMARK(BM_UndoTypingMemory)->Arg(0)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// ---- The work queue ----
+
+using TQMClock = std::chrono::steady_clock;
+
+double Milliseconds(TQMClock::duration Duration) {
+    return std::chrono::duration<double, std::milli>(Duration).count();
+}
+
+// A shown window holding a project of Count strings, the tree open, as the translator has it.
+struct TQMShownProject {
+    explicit TQMShownProject(int Count) {
+        MakeBenchProject(Form.DB(), Count);
+        Form.resize(1000, 800);
+        Form.show();
+        Form.DBViewClear();
+        Form.UpdateDBView();
+        QCoreApplication::processEvents();
+    }
+    TMainform Form;
+};
+
+// The state filter changed between "All" and "To do" (half the strings) as the translator picks
+// it, up to the tree painted anew: the filter, the open groups, the view's layout and the paint.
+void BM_FilterState(benchmark::State& State) {
+    TQMShownProject shown(int(State.range(0)));
+    TMainform& form = shown.Form;
+    double worst = 0;
+    int state = kFilterToDo;
+    for (auto _ : State) {
+        const auto start = TQMClock::now();
+        form.StateFilterBox->setCurrentIndex(state);
+        QCoreApplication::processEvents();
+        worst = std::max(worst, Milliseconds(TQMClock::now() - start));
+        state = state == kFilterAll ? kFilterToDo : kFilterAll;
+    }
+    State.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FilterState)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Typing into the filter's text field and taking it back, key by key, each key up to the tree
+// painted anew. The first key and each Backspace search every string; the keys between search
+// only what the text before matched.
+void BM_FilterTyping(benchmark::State& State) {
+    TQMShownProject shown(int(State.range(0)));
+    TMainform& form = shown.Form;
+    const QStringList keys = {u"1"_s, u"12"_s, u"123"_s, u"1234"_s, u"123"_s, u"12"_s, u"1"_s, QString()};
+    double worst = 0;
+    double total = 0;
+    int typed = 0;
+    for (auto _ : State) {
+        for (const QString& text : keys) {
+            const auto start = TQMClock::now();
+            form.FilterEdit->setText(text);
+            QCoreApplication::processEvents();
+            const double ms = Milliseconds(TQMClock::now() - start);
+            worst = std::max(worst, ms);
+            total += ms;
+            ++typed;
+        }
+    }
+    State.counters["worst_ms"] = worst;
+    State.counters["mean_ms_per_key"] = total / typed;
+}
+BENCHMARK(BM_FilterTyping)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The model's share of a key typed into the filter: the first key searches every native text,
+// translation and comment, the next ones only what the key before matched.
+void BM_FilterTextModel(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, count);
+    TQMDBViewModel model(db);
+    model.ShowProject();
+    const bool narrowing = State.range(1) != 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        // A new start, without the answers kept for texts searched before.
+        model.SetFilter(kFilterAll, QString(), false);
+        model.ShowProject();
+        model.SetFilter(kFilterAll, narrowing ? u"1"_s : QString(), false);
+        State.ResumeTiming();
+        model.SetFilter(kFilterAll, narrowing ? u"12"_s : u"1"_s, false);
+    }
+    State.counters["shown"] = model.rowCount();
+}
+BENCHMARK(BM_FilterTextModel)
+    ->ArgsProduct({{1000, 200000}, {0, 1}})
+    ->ArgNames({"strings", "narrowing"})
+    ->Unit(benchmark::kMillisecond);
+
+// A string marked complete and unmarked, as the check box does it: the counts, the group's
+// progress, the status bar and the state filter's captions follow in time independent of the
+// project's size.
+void BM_MarkString(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.DBViewClear();
+    form.UpdateDBView();
+    const qint32 index = count / 2 + 1;
+    bool complete = true;
+    for (auto _ : State) {
+        form.SetCompletion(index, complete);
+        complete = !complete;
+    }
+    form.UndoStack()->clear();
+}
+BENCHMARK(BM_MarkString)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// Next String inside "To do", as the translator walks the queue: the tree's step, the editors
+// and the history of the new string.
+void BM_NextInToDo(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.DBViewClear();
+    form.UpdateDBView();
+    form.StateFilterBox->setCurrentIndex(kFilterToDo);
+    form.SelectString(count / 2 + 1);
+    int steps = 0;
+    for (auto _ : State) {
+        form.MenuNextStringClick();
+        if (++steps == 150) {
+            State.PauseTiming();
+            form.SelectString(count / 2 + 1);
+            steps = 0;
+            State.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_NextInToDo)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// The filter inside the tree's model against the standard proxy over it, each asked for "To do"
+// and back to "All" and then for the rows of every group, as an open tree asks for them.
+class TQMToDoProxy : public QSortFilterProxyModel {
+public:
+    bool ToDo = false;
+    TQMToDoProxy() { setRecursiveFilteringEnabled(true); }
+    void Apply(bool Value) {
+        ToDo = Value;
+        invalidateFilter();
+    }
+
+protected:
+    // A group stays when one of its strings does.
+    bool filterAcceptsRow(int Row, const QModelIndex& Parent) const override {
+        if (!ToDo)
+            return true;
+        if (!Parent.isValid())
+            return false;
+        const auto* model = static_cast<const TQMDBViewModel*>(sourceModel());
+        const TQMLangItem* item = model->ItemOf(model->index(Row, 0, Parent));
+        return item && StringToDo(*item);
+    }
+};
+
+int CountRows(const QAbstractItemModel& Model) {
+    int rows = 0;
+    for (int g = 0; g < Model.rowCount(); ++g)
+        rows += Model.rowCount(Model.index(g, 0));
+    return rows;
+}
+
+void BM_PairFilterModelVsProxy(benchmark::State& State) {
+    const int count = int(State.range(0));
+    TQMLangProjectDB db;
+    MakeBenchProject(db, count);
+    TQMDBViewModel model(db);
+    model.ShowProject();
+    TQMDBViewModel source(db);
+    source.ShowProject();
+    TQMToDoProxy proxy;
+    proxy.setSourceModel(&source);
+    CountRows(proxy);
+    RunPaired(
+        State,
+        [&] {
+            model.SetFilter(kFilterToDo, QString(), false);
+            benchmark::DoNotOptimize(CountRows(model));
+            model.SetFilter(kFilterAll, QString(), false);
+            benchmark::DoNotOptimize(CountRows(model));
+        },
+        [&] {
+            proxy.Apply(true);
+            benchmark::DoNotOptimize(CountRows(proxy));
+            proxy.Apply(false);
+            benchmark::DoNotOptimize(CountRows(proxy));
+        });
+}
+BENCHMARK(BM_PairFilterModelVsProxy)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -21,3 +21,11 @@ QString FormatPercentage(double Percentage, const QLocale& Locale) {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(Percentage, 'f', 2);
 }
+
+QString ProgressSummary(const TQMStatistic& Statistic, const QLocale& Locale) {
+    return QStringLiteral("Translated %1 of %2 (%3 %) \u00B7 %4 new")
+        .arg(Statistic.Translated)
+        .arg(Statistic.Total)
+        .arg(FormatPercentage(Statistic.Percentage(), Locale))
+        .arg(Statistic.New);
+}

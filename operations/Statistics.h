@@ -19,3 +19,7 @@ TQMStatistic ComputeStatistic(const TQMLangProjectDB& ProjectDB);
 
 // Two decimals with the locale's decimal separator and no group separators ("37.50", "25,00").
 QString FormatPercentage(double Percentage, const QLocale& Locale);
+
+// The statistic in one line, with the numbers and the percentage as the statistic view shows
+// them: "Translated 146 of 234 (62.39 %) · 8 new".
+QString ProgressSummary(const TQMStatistic& Statistic, const QLocale& Locale);

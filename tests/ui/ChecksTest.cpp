@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFile>
@@ -383,4 +384,33 @@ TEST_F(ChecksTest, SaveAsTakesTheIgnoresAlongToTheNewFile) {
     EXPECT_EQ(FForm->CheckIgnoresFile(), CheckIgnoresPath(other));
     EXPECT_TRUE(QFile::exists(CheckIgnoresPath(other)));
     EXPECT_EQ(Marker(kDelete), TQMMarker::None);
+}
+
+// The filter bar's "Warnings" shows the strings with findings and counts them, also when a
+// finding comes to a string by another string's change (a clash), and when the checks run anew.
+TEST_F(ChecksTest, TheWarningsFilterShowsAndCountsTheStringsWithFindings) {
+    OpenProject();
+    TQMDBViewModel& model = *FForm->DBViewModel;
+    const auto warnings = int(model.StateFilters().size()) - 1;
+    ASSERT_EQ(model.StateFilters()[std::size_t(warnings)].Caption, u"Warnings"_s);
+    EXPECT_EQ(model.StateCount(warnings), 1) << "\"Delete:\" -> \"Löschen\"";
+    EXPECT_EQ(FForm->StateFilterBox->itemText(warnings), u"Warnings (1)"_s);
+
+    Focus(kExit);
+    ReplaceTyped(u"&Schließen"_s);
+    EXPECT_EQ(model.StateCount(warnings), 3) << "both strings of the clash, and the end punctuation";
+    EXPECT_EQ(FForm->StateFilterBox->itemText(warnings), u"Warnings (3)"_s);
+
+    FForm->StateFilterBox->setCurrentIndex(warnings);
+    EXPECT_EQ(model.ShownStringCount(), 3);
+    EXPECT_TRUE(StringNode(kSave).isValid());
+    EXPECT_TRUE(StringNode(kDelete).isValid());
+    EXPECT_FALSE(StringNode(kOpen).isValid());
+
+    ReplaceTyped(u"Schl&ießen"_s);
+    EXPECT_EQ(model.StateCount(warnings), 1);
+    FForm->StateFilterBox->setCurrentIndex(0);
+    FForm->StateFilterBox->setCurrentIndex(warnings);
+    EXPECT_EQ(model.ShownStringCount(), 1);
+    EXPECT_TRUE(StringNode(kDelete).isValid());
 }

@@ -54,15 +54,16 @@ TEST_F(DBViewTest, CellTextsComeFromTheDatabase) {
     LoadSampleProject();
     ASSERT_EQ(Model().rowCount(), 3);
     const TQMRowTexts rows[] = {
-        {0, -1, {u"Menu", u"", u"", u"", u""}},
+        // A group's progress: its strings done (complete or do-not-translate) of all.
+        {0, -1, {u"Menu", u"2 / 3", u"", u"", u""}},
         {0, 0, {u"String-1", u"Text", u"Open", u"Öffnen", u""}},
         {0, 1, {u"String-2", u"Preset", u"Save #PARA all", u"Save #PARA all", u"short"}},
         // The same native text as the first string: the same number.
         {0, 2, {u"String-1", u"Control", u"Open", u"Open", u""}},
-        {1, -1, {u"Misc", u"", u"", u"", u""}},
+        {1, -1, {u"Misc", u"1 / 2", u"", u"", u""}},
         {1, 0, {u"String-4", u"Control", u"Misc text", u"Misc text", u""}},
         {1, 1, {u"String-5", u"Text", u"All three", u"All three", u""}},
-        {2, -1, {u"Tools", u"", u"", u"", u""}},
+        {2, -1, {u"Tools", u"0 / 2", u"", u"", u""}},
         {2, 0, {u"String-6", u"Text", u"Brush", u"Brush", u""}},
         {2, 1, {u"String-7", u"Text", u"Pen", u"Pen", u""}},
     };

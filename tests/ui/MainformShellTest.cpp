@@ -65,9 +65,30 @@ TEST_F(MainformShellTest, StartsWithoutProjectInItsDesignedState) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(FForm->HistoryButton->isHidden());
     EXPECT_EQ(FForm->EditorTitleBar->geometry(), QRect(0, 0, 842, 18));
-    EXPECT_EQ(FForm->DeleteTranslationButton->geometry(), QRect(2, 20, 123, 22));
-    EXPECT_EQ(FForm->IsTranslatedCheckbox->geometry(), QRect(390, 23, 129, 17));
-    EXPECT_EQ(FForm->ContinueButton->geometry(), QRect(530, 20, 123, 22));
+    // The designed places, as long as the font holds the captions there (Tahoma does); with a
+    // wider font a control takes the width its caption needs and the row moves right, in order
+    // and without overlap.
+    const std::pair<QWidget*, QRect> row[] = {
+        {FForm->DeleteTranslationButton, QRect(2, 20, 123, 22)}, {FForm->PreviousStringButton, QRect(128, 20, 123, 22)},
+        {FForm->NextStringButton, QRect(254, 20, 123, 22)},      {FForm->IsTranslatedCheckbox, QRect(390, 23, 129, 17)},
+        {FForm->ContinueButton, QRect(530, 20, 123, 22)},
+    };
+    bool allFit = true;
+    int right = 0;
+    for (const auto& [control, designed] : row) {
+        const QRect place = control->geometry();
+        allFit = allFit && control->sizeHint().width() <= designed.width();
+        EXPECT_EQ(place.width(), std::max(designed.width(), control->sizeHint().width()))
+            << control->objectName().toStdString();
+        EXPECT_EQ(place.top(), designed.top());
+        EXPECT_EQ(place.height(), designed.height());
+        EXPECT_GE(place.left(), designed.left());
+        EXPECT_GT(place.left(), right) << "no overlap: " << control->objectName().toStdString();
+        right = place.right();
+        if (allFit) {
+            EXPECT_EQ(place, designed) << control->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(FForm->HistoryButton->geometry(), QRect(700, 20, 22, 22));
     EXPECT_EQ(FForm->IsTranslatedCheckbox->text(), QStringLiteral("Translation Complete"));
     EXPECT_EQ(FForm->ContinueButton->text(), QStringLiteral("Continue Translation"));
@@ -99,6 +120,8 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
         {f.MenuDeleteTranslation, u"Revert Translation", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {f.MenuPreviousString, u"Previous String", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {f.MenuNextString, u"Next String", QKeySequence(Qt::CTRL | Qt::Key_Period)},
+        {f.MenuPreviousUnfinished, u"Previous Unfinished", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {f.MenuNextUnfinished, u"Next Unfinished", QKeySequence(Qt::CTRL | Qt::Key_J)},
         {f.MenuMarkAllAsCompleted, u"Mark All Completed", QKeySequence()},
         {f.MenuCut, u"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
         {f.MenuCopy, u"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
@@ -119,7 +142,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuView->title()), QStringLiteral("View"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 18);
-    EXPECT_EQ(f.MenuEdit->actions().size(), 18);
+    EXPECT_EQ(f.MenuEdit->actions().size(), 20);
     EXPECT_EQ(f.MenuView->actions().size(), 1);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
@@ -148,7 +171,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 29);
+    EXPECT_EQ(commands, 31);
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

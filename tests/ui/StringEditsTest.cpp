@@ -93,10 +93,17 @@ TEST_F(StringEditsTest, AChangeToAStringNotFocusedRepaintsOnlyItsRowAndLeavesThe
         QSignalSpy spy(FForm->DBViewModel, &QAbstractItemModel::dataChanged);
         changes[k]();
         const std::vector<TQMChangedRow> rows = ChangedRows(spy);
-        ASSERT_EQ(rows.size(), 1u);
+        // A change of the completion mark also changes the progress its group row shows.
+        const bool progressChanged = k == 0 || k == 3;
+        ASSERT_EQ(rows.size(), progressChanged ? 2u : 1u);
         EXPECT_EQ(rows[0].First, Node(2, 0));
-        EXPECT_EQ(rows[0].FirstColumn, 0);
-        EXPECT_EQ(rows[0].LastColumn, TQMDBViewModel::kColumnCount - 1);
+        if (progressChanged) {
+            EXPECT_EQ(rows[1].First, Node(2));
+        }
+        for (const TQMChangedRow& row : rows) {
+            EXPECT_EQ(row.FirstColumn, 0);
+            EXPECT_EQ(row.LastColumn, TQMDBViewModel::kColumnCount - 1);
+        }
         EXPECT_TRUE(FForm->Modified());
         FForm->SetModified(false);
 

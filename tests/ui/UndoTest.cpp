@@ -314,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, UndoCommandKindTest, ::testing::ValuesIn(kCo
                              return std::string(Info.param.Name);
                          });
 
-// Undo focuses the string it changes, wherever the translator is; the row repaints.
+// Undo focuses the string it changes, wherever the translator is; the row repaints, and so does its
+// group's row, whose progress changed with the mark.
 TEST_F(UndoTest, UndoAndRedoShowTheStringThatChanged) {
     Focus(kBrush);
     Form().IsTranslatedCheckbox->click();
@@ -333,14 +334,14 @@ TEST_F(UndoTest, UndoAndRedoShowTheStringThatChanged) {
     EXPECT_EQ(Form().FocusedIndex(), kBrush);
     EXPECT_EQ(Form().DefaultEdit->toPlainText(), u"Brush"_s);
     EXPECT_FALSE(Form().IsTranslatedCheckbox->isChecked());
-    EXPECT_EQ(repainted(undoSpy), QList<QModelIndex>{Node(2, 0)});
+    EXPECT_EQ(repainted(undoSpy), (QList<QModelIndex>{Node(2, 0), Node(2)}));
 
     Focus(kMiscText);
     QSignalSpy redoSpy(Form().DBViewModel, &QAbstractItemModel::dataChanged);
     Form().MenuRedo->trigger();
     EXPECT_EQ(Form().FocusedIndex(), kBrush);
     EXPECT_TRUE(Form().IsTranslatedCheckbox->isChecked());
-    EXPECT_EQ(repainted(redoSpy), QList<QModelIndex>{Node(2, 0)});
+    EXPECT_EQ(repainted(redoSpy), (QList<QModelIndex>{Node(2, 0), Node(2)}));
 }
 
 // ---- Typing -----------------------------------------------------------------------------------

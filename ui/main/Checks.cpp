@@ -34,6 +34,9 @@ QString FindingLine(const TQMCheckFinding& Finding) {
 } // namespace
 
 void TMainform::CreateChecksControls() {
+    // The filter bar's "Warnings": the strings the checks found fault with.
+    DBViewModel->AddStateFilter(
+        {QStringLiteral("Warnings"), [this](const TQMLangItem&, qint32 Index) { return StringHasFindings(Index); }});
     const QIcon error = FindingImage(TQMFindingGlyph::Error);
     const QIcon warning = FindingImage(TQMFindingGlyph::Warning);
     DBViewModel->SetMarkers(
@@ -160,7 +163,8 @@ void TMainform::RecheckAll() {
         return;
     FChecker->CheckAll();
     WarningsModel->Reset(FChecker->AllFindings());
-    // Whatever filters or paints the rows by their markers learns of the new ones.
+    // Whatever filters, counts or paints the rows by their markers learns of the new ones.
+    DBViewModel->StateAnswersChanged();
     DBViewModel->AllStringsChanged();
     ShowFocusedFindings();
 }
@@ -172,8 +176,10 @@ void TMainform::ShowChangedFindings(const std::vector<quint32>& Changed, qint32 
         WarningsModel->StringChanged(index, FChecker->FindingsOf(index));
         qint32 group = 0;
         qint32 value = 0;
+        // Through the model's own change of a string, so that the "Warnings" count and filter
+        // follow a finding that came or went with another string's change.
         if (qint32(index) != Repainted && FDB->FindValue(qint32(index), group, value))
-            DBViewModel->NodeChanged(DBViewModel->ItemNode(group, value));
+            DBViewModel->StringChanged(group, value);
         focusedChanged = focusedChanged || qint32(index) == focused;
     }
     if (focusedChanged)

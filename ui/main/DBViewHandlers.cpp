@@ -11,12 +11,16 @@
 #include <QToolButton>
 
 void TMainform::UpdateDBView() {
+    FSameText.Reset();
     if (FDB->ValueCount() >= 1) {
         EnableEditor(true);
         FDBValid = true;
-        DBViewModel->ShowProject();
+        // The checks first: the tree's counts and the "Warnings" filter ask them.
         EnsureChecks();
-        FocusNode(DBViewModel->GroupNode(0));
+        DBViewModel->ShowProject();
+        OpenFilteredGroups();
+        // The first group the tree shows (the filter may hide the first of the project).
+        FocusNode(DBViewModel->index(0, 0));
         DBView->setFocus();
         StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
                                  QStringLiteral(" strings"));
@@ -34,6 +38,7 @@ void TMainform::UpdateDBView() {
 }
 
 void TMainform::DBViewClear() {
+    FSameText.Reset();
     const bool hadFocus = DBView->currentIndex().isValid();
     DropChecks();
     DBViewModel->Clear();
@@ -111,12 +116,12 @@ QModelIndex TMainform::NextNode(const QModelIndex& Node) const {
     if (TQMDBViewModel::IsGroupNode(node)) {
         if (DBViewModel->rowCount(node) > 0)
             return DBViewModel->index(0, 0, node);
-        return DBViewModel->GroupNode(node.row() + 1);
+        return DBViewModel->index(node.row() + 1, 0);
     }
     const QModelIndex group = node.parent();
     if (node.row() + 1 < DBViewModel->rowCount(group))
         return DBViewModel->index(node.row() + 1, 0, group);
-    return DBViewModel->GroupNode(group.row() + 1);
+    return DBViewModel->index(group.row() + 1, 0);
 }
 
 QModelIndex TMainform::PreviousNode(const QModelIndex& Node) const {
@@ -130,7 +135,7 @@ QModelIndex TMainform::PreviousNode(const QModelIndex& Node) const {
     }
     if (node.row() == 0)
         return {};
-    const QModelIndex previousGroup = DBViewModel->GroupNode(node.row() - 1);
+    const QModelIndex previousGroup = DBViewModel->index(node.row() - 1, 0);
     const int count = DBViewModel->rowCount(previousGroup);
     return count > 0 ? DBViewModel->index(count - 1, 0, previousGroup) : previousGroup;
 }
@@ -141,7 +146,9 @@ void TMainform::FocusNode(const QModelIndex& Node) {
     if (TQMDBViewModel::IsItemNode(Node) && !DBView->isExpanded(Node.parent()))
         DBView->expand(Node.parent());
     DBView->selectionModel()->setCurrentIndex(Node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    DBView->scrollTo(Node);
+    // The move may have taken rows above it away (strings a filter no longer shows): the view's
+    // own index of the row follows that, Node does not.
+    DBView->scrollTo(DBView->currentIndex());
 }
 
 void TMainform::FocusEditorOfNode() {

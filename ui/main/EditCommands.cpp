@@ -23,8 +23,9 @@
 #include <QUndoStack>
 
 void TMainform::MenuEditClick() {
-    for (QAction* action : {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuCut, MenuCopy, MenuPaste,
-                            MenuFind, MenuGoTo, MenuMarkAllAsCompleted})
+    for (QAction* action :
+         {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuPreviousUnfinished, MenuNextUnfinished,
+          MenuCut, MenuCopy, MenuPaste, MenuFind, MenuGoTo, MenuMarkAllAsCompleted})
         action->setEnabled(FDBValid);
     MenuPreferences->setEnabled(true);
     UpdateUndoItems();
@@ -118,7 +119,7 @@ void TMainform::FindDialogFind() {
         const std::optional<TQMItemPlace> place = FFindPosition.FindNext(*FDB, FindDialog->SearchText());
         if (!place)
             return;
-        FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+        FocusString(place->GroupIndex, place->ValueIndex);
         // The dialog keeps the keys for the next Find Next; the window gets them back in its editor.
         FocusEditorOfNode();
     });
@@ -137,7 +138,7 @@ void TMainform::MenuGoToClick() {
     // without a word and without a change.
     try {
         if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry)) {
-            FocusNode(DBViewModel->ItemNode(place->GroupIndex, place->ValueIndex));
+            FocusString(place->GroupIndex, place->ValueIndex);
             FocusEditorOfNode();
         }
     } catch (...) {
@@ -196,7 +197,7 @@ void TMainform::UpdateHistory(bool Show) {
     // the state it had.
     try {
         const pQMLangItem current = Show ? FocusedItem() : nullptr;
-        const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current);
+        const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current, &FSameText);
         // The entries name strings by global index, which means other strings once the project is
         // replaced, so they go with every rebuild. The entry being chosen may be the one that
         // rebuilds the list: it is deleted only once its own signal is over.

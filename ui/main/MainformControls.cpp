@@ -1,6 +1,7 @@
 // The designed controls of the main window: menus, tool bar, tree and editor panel.
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
@@ -34,6 +35,22 @@ QFont WindowFont() {
 constexpr int kFindingsHeight = 46;
 constexpr int kEditorPanelHeight = 200 + kFindingsHeight + 2;
 
+// The designed places hold their captions in Tahoma. Where a wider font stands in for it, a
+// control too narrow for its caption grows to it, and the controls after it on the row move right
+// as far as they must, so that no caption is cut and none overlaps the next.
+void FitCaptions(std::initializer_list<QWidget*> Row) {
+    constexpr int kGap = 3;
+    int right = 0;
+    for (QWidget* control : Row) {
+        QRect place = control->geometry();
+        place.setWidth(std::max(place.width(), control->sizeHint().width()));
+        if (right > 0 && place.left() < right + kGap)
+            place.moveLeft(right + kGap);
+        control->setGeometry(place);
+        right = place.right() + 1;
+    }
+}
+
 // Column widths of the tree, in column order.
 constexpr int kColumnWidths[TQMDBViewModel::kColumnCount] = {150, 60, 220, 220, 160};
 
@@ -56,7 +73,9 @@ void TMainform::CreateControls() {
     layout->setSpacing(0);
     setCentralWidget(client);
     CreateDBView();
+    CreateFilterBar();
     CreateEditorPanel();
+    layout->addWidget(FilterBar);
     layout->addWidget(DBView, 1);
     layout->addWidget(EditorPanel);
     CreateChecksControls();
@@ -137,6 +156,12 @@ void TMainform::CreateMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_Comma), &TMainform::MenuPreviousStringClick);
     MenuNextString = item(MenuEdit, QStringLiteral("MenuNextString"), QStringLiteral("&Next String"),
                           QKeySequence(Qt::CTRL | Qt::Key_Period), &TMainform::MenuNextStringClick);
+    // The keys other translation editors use for the same two commands.
+    MenuPreviousUnfinished =
+        item(MenuEdit, QStringLiteral("MenuPreviousUnfinished"), QStringLiteral("Previ&ous Unfinished"),
+             QKeySequence(Qt::CTRL | Qt::Key_K), &TMainform::MenuPreviousUnfinishedClick);
+    MenuNextUnfinished = item(MenuEdit, QStringLiteral("MenuNextUnfinished"), QStringLiteral("Ne&xt Unfinished"),
+                              QKeySequence(Qt::CTRL | Qt::Key_J), &TMainform::MenuNextUnfinishedClick);
     separator(MenuEdit, QStringLiteral("MenuSeperator5"));
     MenuMarkAllAsCompleted =
         item(MenuEdit, QStringLiteral("MenuMarkAllAsCompleted"), QStringLiteral("&Mark All Completed"), QKeySequence(),
@@ -249,8 +274,12 @@ void TMainform::CreateDBView() {
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current, const QModelIndex& Previous) {
                 // Clicking another cell of the focused row is no change of the focused node.
-                if (Current.siblingAtColumn(0) != Previous.siblingAtColumn(0))
-                    DBViewFocusChanged(Current);
+                if (Current.siblingAtColumn(0) == Previous.siblingAtColumn(0))
+                    return;
+                DBViewFocusChanged(Current);
+                // The translator has moved on: strings changed meanwhile now follow the filter
+                // (one marked complete under "To do" goes), all but the one now focused.
+                DBViewModel->Settle(DBViewModel->GroupOf(Current), DBViewModel->ItemRowOf(Current));
             });
 }
 
@@ -318,6 +347,8 @@ void TMainform::CreateEditorPanel() {
                                 QRect(700, 20, 22, 22), &TMainform::HistoryButtonClick);
     HistoryButton->setEnabled(true);
     HistoryButton->hide();
+    FitCaptions(
+        {DeleteTranslationButton, PreviousStringButton, NextStringButton, IsTranslatedCheckbox, ContinueButton});
 
     const auto titleBevel = [this](const QString& Name, const QRect& Place, void (TMainform::*Paint)(QPainter&)) {
         auto* bevel = new TQMCustomizeBevel(EditorPanel);
@@ -381,4 +412,9 @@ void TMainform::CreateEditorPanel() {
         }
         StatusPanels[i] = panel;
     }
+    // The progress of the whole project, after the modified mark; it gives way to a long message.
+    StatusProgress = new TQMElidedLabel(StatusBar);
+    StatusProgress->setObjectName(QStringLiteral("StatusProgress"));
+    StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar->insertWidget(2, StatusProgress);
 }

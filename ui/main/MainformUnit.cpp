@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -177,14 +178,18 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
         } else if (Event->type() == QEvent::ShortcutOverride) {
             // Cut, Copy and Paste belong to the Edit menu, which works on the whole translation,
             // also while an editor has the keyboard focus.
+            // So do Next and Previous Unfinished, whose Ctrl+K the editor would take as "delete to
+            // the end of the line".
             auto* keyEvent = static_cast<QKeyEvent*>(Event);
             if (keyEvent->matches(QKeySequence::Cut) || keyEvent->matches(QKeySequence::Copy) ||
-                keyEvent->matches(QKeySequence::Paste)) {
+                keyEvent->matches(QKeySequence::Paste) || IsWorkQueueKey(*keyEvent)) {
                 Event->ignore();
                 return true;
             }
         }
     }
+    if (Watched == FilterEdit && FilterEditKey(*Event))
+        return true;
     return QMainWindow::eventFilter(Watched, Event);
 }
 

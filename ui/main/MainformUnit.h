@@ -10,6 +10,7 @@
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/dialogs/KeepingPreferences.h"
 #include "ui/main/FindGoTo.h"
+#include "ui/main/TranslationHistory.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -21,11 +22,13 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QKeyEvent;
@@ -60,7 +63,8 @@ struct TQMRecoveryCopy;
 // commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
 // recovery, backups and the file changed by another program), DesktopCommands.cpp (Recent
 // Projects and files dropped on the window), Checks.cpp (the checks of the strings: the findings
-// under the editor, the tree's markers and the Warnings pane).
+// under the editor, the tree's markers and the Warnings pane), WorkQueue.cpp (the filter bar, the
+// counts in the status bar and Next/Previous Unfinished).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -238,6 +242,8 @@ public:
     QAction* MenuDeleteTranslation = nullptr;
     QAction* MenuPreviousString = nullptr;
     QAction* MenuNextString = nullptr;
+    QAction* MenuPreviousUnfinished = nullptr;
+    QAction* MenuNextUnfinished = nullptr;
     QAction* MenuMarkAllAsCompleted = nullptr;
     QAction* MenuCut = nullptr;
     QAction* MenuCopy = nullptr;
@@ -265,6 +271,14 @@ public:
     // Its data() is the toggle state: 0 when the next click expands the tree, 1 when it collapses it.
     QAction* DBViewToolButton = nullptr;
 
+    // The filter bar above the tree: the state filter (with counts), the text and its options.
+    QWidget* FilterBar = nullptr;
+    QComboBox* StateFilterBox = nullptr;
+    QLineEdit* FilterEdit = nullptr;
+    QCheckBox* FilterRegexCheckbox = nullptr;
+    // Why the text is no valid filter; hidden while it is.
+    QLabel* FilterMessage = nullptr;
+
     TQMDBView* DBView = nullptr;
     TQMDBViewModel* DBViewModel = nullptr;
 
@@ -284,6 +298,8 @@ public:
     TQMRowListWidget* FindingsList = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
+    // "Translated 146 of 234 (62.39 %) · 8 new · 80 to do", kept up to date string by string.
+    TQMElidedLabel* StatusProgress = nullptr;
     // What the status bar has to say: a backup that failed, a file changed by another program.
     TQMElidedLabel* StatusMessage = nullptr;
     QMenu* HistoryPopup = nullptr;
@@ -339,6 +355,8 @@ public slots:
     void DeleteTranslationToolButtonClick();
     void MenuPreviousStringClick();
     void MenuNextStringClick();
+    void MenuPreviousUnfinishedClick();
+    void MenuNextUnfinishedClick();
     void MenuMarkAllAsCompletedClick();
     void MenuCutClick();
     void CutToolButtonClick();
@@ -354,6 +372,9 @@ public slots:
     void MenuPreferencesClick();
     void MenuWelcomeClick();
     void MenuAboutClick();
+
+    // The filter bar (WorkQueue.cpp): applies its state filter and text to the tree.
+    void FilterChange();
 
     // The tree (DBViewHandlers.cpp).
     void DBViewFocusChanged(const QModelIndex& Node);
@@ -410,10 +431,32 @@ private:
     bool ShowFileDialog(TQMFileDialog& Dialog);
     QString FileDialogFolder() const;
 
+    // The work queue (WorkQueue.cpp).
+    void CreateFilterBar();
+    // The status bar's progress and the state filter's counts, from the model's counts.
+    void UpdateCounts();
+    // The next (Forward) or previous string still to be done among those the tree shows.
+    void GoToUnfinished(bool Forward);
+    // Focuses string Item of group Group, shown even where the filter hides it.
+    void FocusString(int Group, int Item);
+    // The first string the tree shows, or invalid.
+    QModelIndex FirstStringNode() const;
+    // After the filter changed or a project came in: a filtered tree shows its groups open.
+    void OpenFilteredGroups();
+    QString FUnfinishedMessage;
+    // The strings by native text, for the history of the focused string; emptied with the tree.
+    TQMSameTextIndex FSameText;
+    // Next/Previous Unfinished, which the window keeps even where a text field has the keys.
+    bool IsWorkQueueKey(const QKeyEvent& Event) const;
+    // Esc in the filter's text field clears it (an empty one gives the keys back to the tree);
+    // the work-queue keys stay the window's. True when Event is dealt with.
+    bool FilterEditKey(QEvent& Event);
+
     // Tree.
     pQMLangItem GetNodeItem(const QModelIndex& Node) const;
     QModelIndex FocusedNode() const;
-    // The node before / after Node in the full depth-first order, expanded or not.
+    // The node before / after Node in the depth-first order of the rows the tree shows (all of
+    // them without a filter), expanded or not.
     QModelIndex PreviousNode(const QModelIndex& Node) const;
     QModelIndex NextNode(const QModelIndex& Node) const;
     // Selects and focuses Node, opening its group and scrolling it into view.

@@ -15,7 +15,7 @@ qint32 TMainform::FocusedIndex() const {
     const QModelIndex node = FocusedNode();
     if (!FDBValid || !TQMDBViewModel::IsItemNode(node))
         return -1;
-    return FDB->GlobalIndexOf(node.parent().row(), node.row());
+    return FDB->GlobalIndexOf(DBViewModel->GroupOf(node), DBViewModel->ItemRowOf(node));
 }
 
 pQMLangItem TMainform::ItemAt(qint32 Index) const {
@@ -48,8 +48,9 @@ std::optional<TQMStringState> TMainform::ApplyStringState(qint32 Index, const TQ
     State.ApplyTo(item);
     RecheckString(Index);
 
+    // Its row, its group's progress, the counts and the filter.
+    DBViewModel->StringChanged(group, value);
     const QModelIndex node = DBViewModel->ItemNode(group, value);
-    DBViewModel->NodeChanged(node);
     if (node.isValid() && node == FocusedNode()) {
         const TQMUpdateGuard updating(FUpdateCount);
         if (Refresh == TQMEditorRefresh::Always ||

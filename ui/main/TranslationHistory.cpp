@@ -4,23 +4,52 @@
 
 #include <algorithm>
 
-QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current) {
+std::vector<TQMSameTextIndex::TQMEntry> TQMSameTextIndex::Find(const TQMLangProjectDB& ProjectDB, const QString& Text) {
+    if (!FBuilt) {
+        FEntries.clear();
+        FEntries.reserve(std::size_t(ProjectDB.ValueCount()));
+        qint32 index = 0;
+        for (int g = 0; g < ProjectDB.GroupCount(); ++g)
+            for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items)
+                FEntries.push_back({qHash(item->OValue), index++, item});
+        std::sort(FEntries.begin(), FEntries.end(), [](const TQMEntry& A, const TQMEntry& B) {
+            return A.Hash != B.Hash ? A.Hash < B.Hash : A.Index < B.Index;
+        });
+        FBuilt = true;
+    }
+    const size_t hash = qHash(Text);
+    const auto [first, last] = std::equal_range(FEntries.begin(), FEntries.end(), TQMEntry{hash, 0, nullptr},
+                                                [](const TQMEntry& A, const TQMEntry& B) { return A.Hash < B.Hash; });
+    std::vector<TQMEntry> result;
+    for (auto it = first; it != last; ++it)
+        if (it->Item->OValue == Text)
+            result.push_back(*it);
+    return result;
+}
+
+QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current,
+                                    TQMSameTextIndex* SameText) {
     QList<TQMHistoryEntry> entries;
     if (!Current)
         return entries;
     QSet<QString> offered;
-    qint32 index = 0;
-    for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
-        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items) {
-            const qint32 itemIndex = index++;
-            if (item == Current || item->OValue != Current->OValue || item->OValue == item->TValue)
-                continue;
-            if (offered.contains(item->TValue))
-                continue;
-            offered.insert(item->TValue);
-            entries.append({itemIndex, HistoryCaption(int(entries.size()) + 1, item->TValue)});
-        }
+    const auto offer = [&](qint32 Index, const TQMLangItem* Item) {
+        if (Item == Current || Item->OValue != Current->OValue || Item->OValue == Item->TValue)
+            return;
+        if (offered.contains(Item->TValue))
+            return;
+        offered.insert(Item->TValue);
+        entries.append({Index, HistoryCaption(int(entries.size()) + 1, Item->TValue)});
+    };
+    if (SameText) {
+        for (const TQMSameTextIndex::TQMEntry& entry : SameText->Find(ProjectDB, Current->OValue))
+            offer(entry.Index, entry.Item);
+        return entries;
     }
+    qint32 index = 0;
+    for (int g = 0; g < ProjectDB.GroupCount(); ++g)
+        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items)
+            offer(index++, item);
     return entries;
 }
 

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 // One translation offered for the focused string: the global index of the string that carries it
 // and the entry's caption.
 struct TQMHistoryEntry {
@@ -18,11 +20,36 @@ struct TQMHistoryEntry {
 // How many code units of a translation an entry's caption shows.
 inline constexpr qsizetype kHistoryCaptionLength = 25;
 
+// The strings of a project by native text, so that the history of a string does not walk the
+// whole project at every selection. Built at the first question, for the project as it is then;
+// the native texts never change while a project is open, so it holds until Reset, which the
+// owner calls whenever the project's contents are replaced.
+class TQMSameTextIndex {
+public:
+    struct TQMEntry {
+        size_t Hash;
+        qint32 Index;
+        const TQMLangItem* Item;
+    };
+    void Reset() {
+        FEntries.clear();
+        FBuilt = false;
+    }
+    // The strings whose native text is Text, as global index and item, in project order.
+    std::vector<TQMEntry> Find(const TQMLangProjectDB& ProjectDB, const QString& Text);
+
+private:
+    std::vector<TQMEntry> FEntries; // by hash, then by index
+    bool FBuilt = false;
+};
+
 // The earlier translations offered for Current, in project order: every other item with exactly
 // the same native text (letter case counts) whose translation differs from its own native text,
 // each translation once, under the first item that carries it. Current itself is never taken, but
 // its own translation is offered when another item carries it too. Empty without a Current.
-QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current);
+// With SameText, the same list found through the index instead of a walk over the project.
+QList<TQMHistoryEntry> BuildHistory(const TQMLangProjectDB& ProjectDB, const TQMLangItem* Current,
+                                    TQMSameTextIndex* SameText = nullptr);
 
 // "<Number>: " and the first 25 code units of the stored translation (a paragraph break stays a
 // carriage return), followed by "..." when the translation is longer.

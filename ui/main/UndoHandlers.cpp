@@ -114,7 +114,7 @@ void TMainform::SelectString(qint32 Index) {
     qint32 value = 0;
     if (!FDBValid || !FDB->FindValue(Index, group, value))
         return;
-    FocusNode(DBViewModel->ItemNode(group, value));
+    FocusString(group, value);
 }
 
 void TMainform::StepToNextNode() {

@@ -84,12 +84,16 @@ TEST(TranslationHistoryTest, OfferedAndNotOffered) {
             items.push_back(db.AddValue(row.Group, row.OValue));
             items.back()->TValue = row.TValue;
         }
-        const QList<TQMHistoryEntry> entries = BuildHistory(db, items[std::size_t(c.Current)]);
-        ASSERT_EQ(entries.size(), qsizetype(c.Offered.size())) << c.Name << ": " << Describe(entries).toStdString();
-        for (std::size_t k = 0; k < c.Offered.size(); ++k) {
-            const pQMLangItem expected = items[std::size_t(c.Offered[k])];
-            EXPECT_EQ(ItemOfEntry(db, entries[qsizetype(k)]), expected) << c.Name << ", entry " << k + 1;
-            EXPECT_EQ(entries[qsizetype(k)].Caption, HistoryCaption(int(k) + 1, expected->TValue)) << c.Name;
+        // The walk over the project and the index of native texts find the same.
+        TQMSameTextIndex sameText;
+        for (TQMSameTextIndex* index : {static_cast<TQMSameTextIndex*>(nullptr), &sameText}) {
+            const QList<TQMHistoryEntry> entries = BuildHistory(db, items[std::size_t(c.Current)], index);
+            ASSERT_EQ(entries.size(), qsizetype(c.Offered.size())) << c.Name << ": " << Describe(entries).toStdString();
+            for (std::size_t k = 0; k < c.Offered.size(); ++k) {
+                const pQMLangItem expected = items[std::size_t(c.Offered[k])];
+                EXPECT_EQ(ItemOfEntry(db, entries[qsizetype(k)]), expected) << c.Name << ", entry " << k + 1;
+                EXPECT_EQ(entries[qsizetype(k)].Caption, HistoryCaption(int(k) + 1, expected->TValue)) << c.Name;
+            }
         }
     }
 }
