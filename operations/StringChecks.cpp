@@ -248,17 +248,27 @@ TQMTextTraits TraitsOf(QStringView Text) {
     return traits;
 }
 
-qsizetype AcceleratorCount(QStringView Text) {
-    qsizetype count = 0;
+// Calls Visit with the character of each accelerator of Text, in order, until it returns false:
+// "&&" is a literal ampersand and "& " the sign itself, neither an accelerator.
+template <typename TVisit>
+void VisitAccelerators(QStringView Text, TVisit&& Visit) {
     const qsizetype n = Text.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
         if (Text[i] != u'&')
             continue;
-        if (Text[i + 1] == u'&')
+        if (Text[i + 1] == u'&') {
             ++i;
-        else if (!Text[i + 1].isSpace())
-            ++count, ++i;
+        } else if (!Text[i + 1].isSpace()) {
+            if (!Visit(Text[i + 1]))
+                return;
+            ++i;
+        }
     }
+}
+
+qsizetype AcceleratorCount(QStringView Text) {
+    qsizetype count = 0;
+    VisitAccelerators(Text, [&count](QChar) { return ++count, true; });
     return count;
 }
 
@@ -438,16 +448,9 @@ bool IsCheckedTranslation(const TQMLangItem& Item) {
 }
 
 QChar AcceleratorOf(QStringView Text) {
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (Text[i] != u'&')
-            continue;
-        if (Text[i + 1] == u'&')
-            ++i;
-        else if (!Text[i + 1].isSpace())
-            return Text[i + 1].toCaseFolded();
-    }
-    return {};
+    QChar first;
+    VisitAccelerators(Text, [&first](QChar C) { return first = C.toCaseFolded(), false; });
+    return first;
 }
 
 void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSelection& Selection,
