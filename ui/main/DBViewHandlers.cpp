@@ -19,6 +19,12 @@ void TMainform::UpdateDBView() {
         EnsureChecks();
         DBViewModel->ShowProject();
         OpenFilteredGroups();
+        // The first string the translator shows asks for its global index and its history, each
+        // through an index over the whole project. Built here, where the project has just been
+        // replaced and the translator waits anyway, they do not hold up that first string, which
+        // may be the first one a key typed into the filter shows.
+        FDB->GlobalIndexOf(0, 0);
+        FSameText.Build(*FDB);
         // The first group the tree shows (the filter may hide the first of the project).
         FocusNode(DBViewModel->index(0, 0));
         DBView->setFocus();

@@ -4,19 +4,23 @@
 
 #include <algorithm>
 
+void TQMSameTextIndex::Build(const TQMLangProjectDB& ProjectDB) {
+    if (FBuilt)
+        return;
+    FEntries.clear();
+    FEntries.reserve(std::size_t(ProjectDB.ValueCount()));
+    qint32 index = 0;
+    for (int g = 0; g < ProjectDB.GroupCount(); ++g)
+        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items)
+            FEntries.push_back({qHash(item->OValue), index++, item});
+    std::sort(FEntries.begin(), FEntries.end(), [](const TQMEntry& A, const TQMEntry& B) {
+        return A.Hash != B.Hash ? A.Hash < B.Hash : A.Index < B.Index;
+    });
+    FBuilt = true;
+}
+
 std::vector<TQMSameTextIndex::TQMEntry> TQMSameTextIndex::Find(const TQMLangProjectDB& ProjectDB, const QString& Text) {
-    if (!FBuilt) {
-        FEntries.clear();
-        FEntries.reserve(std::size_t(ProjectDB.ValueCount()));
-        qint32 index = 0;
-        for (int g = 0; g < ProjectDB.GroupCount(); ++g)
-            for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items)
-                FEntries.push_back({qHash(item->OValue), index++, item});
-        std::sort(FEntries.begin(), FEntries.end(), [](const TQMEntry& A, const TQMEntry& B) {
-            return A.Hash != B.Hash ? A.Hash < B.Hash : A.Index < B.Index;
-        });
-        FBuilt = true;
-    }
+    Build(ProjectDB);
     const size_t hash = qHash(Text);
     const auto [first, last] = std::equal_range(FEntries.begin(), FEntries.end(), TQMEntry{hash, 0, nullptr},
                                                 [](const TQMEntry& A, const TQMEntry& B) { return A.Hash < B.Hash; });

@@ -35,6 +35,9 @@ public:
         FEntries.clear();
         FBuilt = false;
     }
+    // Builds the index now unless it is built: a project of many strings takes a noticeable
+    // moment, which its owner may rather spend at a time the translator waits anyway.
+    void Build(const TQMLangProjectDB& ProjectDB);
     // The strings whose native text is Text, as global index and item, in project order.
     std::vector<TQMEntry> Find(const TQMLangProjectDB& ProjectDB, const QString& Text);
 
