@@ -468,10 +468,18 @@ TEST(ExchangeLanguage, EveryLanguageHasATagThatLeadsBack) {
 }
 
 // The real tools accept what we write.
-QString Tool(const char* Name) {
+struct TQMToolRun {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+TQMToolRun RunTool(const char* Name, const QStringList& Arguments) {
     const QString path = QStandardPaths::findExecutable(QString::fromUtf8(Name));
     EXPECT_FALSE(path.isEmpty()) << Name << " is missing (scripts/deps.sh installs it)";
-    return path;
+    QProcess tool;
+    tool.start(path, Arguments);
+    EXPECT_TRUE(tool.waitForFinished(30000)) << Name;
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
 }
 
 TEST(ExchangeTools, MsgfmtChecksTheExportedPo) {
@@ -482,14 +490,12 @@ TEST(ExchangeTools, MsgfmtChecksTheExportedPo) {
         fill(db);
         const QString po = dir.filePath(QStringLiteral("check.po"));
         ASSERT_TRUE(ExportPo(po, db).Ok);
-        QProcess msgfmt;
-        msgfmt.start(Tool("msgfmt"),
-                     {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), po});
-        ASSERT_TRUE(msgfmt.waitForFinished(30000));
-        EXPECT_EQ(msgfmt.exitCode(), 0);
+        const TQMToolRun msgfmt =
+            RunTool("msgfmt", {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), po});
+        EXPECT_EQ(msgfmt.ExitCode, 0);
         // Not even a warning, except that a project whose language is none of the table (the
         // window project's 0) has no Language to name.
-        const QString warnings = QString::fromUtf8(msgfmt.readAllStandardError());
+        const QString warnings = QString::fromUtf8(msgfmt.Err);
         if (LangIDToLanguageTag(db.LangCode).isEmpty())
             EXPECT_EQ(warnings.count(u'\n'), 1) << warnings.toStdString();
         else
@@ -505,15 +511,12 @@ TEST(ExchangeTools, XmllintFindsTheXliffWellFormedWithTheXliffNamespace) {
         fill(db);
         const QString xlf = dir.filePath(QStringLiteral("check.xlf"));
         ASSERT_TRUE(ExportXliff(xlf, db).Ok);
-        QProcess xmllint;
-        xmllint.start(Tool("xmllint"), {QStringLiteral("--noout"), xlf});
-        ASSERT_TRUE(xmllint.waitForFinished(30000));
-        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+        const TQMToolRun wellFormed = RunTool("xmllint", {QStringLiteral("--noout"), xlf});
+        EXPECT_EQ(wellFormed.ExitCode, 0) << wellFormed.Err.toStdString();
         // The root element's namespace, as the parser sees it.
-        QProcess root;
-        root.start(Tool("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("namespace-uri(/*)"), xlf});
-        ASSERT_TRUE(root.waitForFinished(30000));
-        EXPECT_EQ(root.readAllStandardOutput().trimmed(), QByteArray("urn:oasis:names:tc:xliff:document:1.2"));
+        const TQMToolRun root =
+            RunTool("xmllint", {QStringLiteral("--xpath"), QStringLiteral("namespace-uri(/*)"), xlf});
+        EXPECT_EQ(root.Out.trimmed(), QByteArray("urn:oasis:names:tc:xliff:document:1.2"));
     }
 }
 

@@ -116,6 +116,17 @@ public:
         Master.AddValue(u"View"_s, u"Zoom"_s);
         Master.LangVersion = {5, 0, 0, 0};
     }
+    // Opens another project (FillMaster's, as other.qlp), not saving the changes of this one.
+    void OpenOtherProject() {
+        TQMLangProjectDB other;
+        FillMaster(other);
+        const QString path = FilePath(u"other.qlp"_s);
+        SaveProject(path, other);
+        FPrompts.ExpectQuestion(TQMAnswer::No);
+        FPrompts.ExpectFile(true, path);
+        FForm->MenuOpen->trigger();
+        EXPECT_TRUE(FPrompts.AllAnswered());
+    }
     // Saves under a new name through Save As.
     void SaveAs(const QString& Name = u"saved.qlp"_s) {
         FPrompts.ExpectFile(true, FilePath(Name));
@@ -491,14 +502,7 @@ TEST_F(UndoTest, ModifiedSetOutsideTheStackIsNotUndone) {
 TEST_F(UndoTest, OpenEmptiesTheStack) {
     Focus(kBrush);
     Type(u"1"_s);
-    TQMLangProjectDB other;
-    FillMaster(other);
-    const QString path = FilePath(u"other.qlp"_s);
-    SaveProject(path, other);
-    Prompts().ExpectQuestion(TQMAnswer::No);
-    Prompts().ExpectFile(true, path);
-    Form().MenuOpen->trigger();
-    EXPECT_TRUE(Prompts().AllAnswered());
+    OpenOtherProject();
     EXPECT_EQ(Stack().count(), 0);
     EXPECT_TRUE(Stack().isClean());
     EXPECT_FALSE(Form().Modified());
@@ -587,13 +591,7 @@ TEST_F(UndoTest, TheLimitKeepsTheLatestSteps) {
     Form().SetUndoLimit(7);
     EXPECT_EQ(Form().UndoLimit(), 7);
     EXPECT_EQ(Stack().undoLimit(), 2);
-    TQMLangProjectDB other;
-    FillMaster(other);
-    const QString path = FilePath(u"other.qlp"_s);
-    SaveProject(path, other);
-    Prompts().ExpectQuestion(TQMAnswer::No);
-    Prompts().ExpectFile(true, path);
-    Form().MenuOpen->trigger();
+    OpenOtherProject();
     EXPECT_EQ(Stack().undoLimit(), 7);
 }
 
