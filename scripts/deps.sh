@@ -1,7 +1,8 @@
 # Sourced by the other scripts: installs the Debian packages the project needs, once.
 QM_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-qpa-plugins fonts-dejavu-core qt6-base-private-dev \
-desktop-file-utils appstream shared-mime-info dpkg-dev file libgettextpo-dev gettext libxml2-utils"
+desktop-file-utils appstream shared-mime-info dpkg-dev file libgettextpo-dev gettext libxml2-utils \
+libqt6sql6-sqlite libhunspell-dev clang-tidy"
 
 qm_install_missing() {
     local missing=()
