@@ -134,11 +134,19 @@ bool TQMProjectChecker::Store(quint32 I, std::vector<TQMCheckFinding>&& Found) {
 
 std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
     std::vector<TQMCheckFinding> found;
-    CheckString(*FItems[I], I, FEffective, found);
+    const TQMLangItem& item = *FItems[I];
+    CheckString(item, I, FEffective, found);
     if (const auto it = FClash.constFind(I); it != FClash.cend())
         InsertInCatalogOrder(found, *it);
     if (const auto it = FInconsistent.constFind(I); it != FInconsistent.cend())
         InsertInCatalogOrder(found, *it);
+    // The provided checks stand last in the catalog, so appending keeps its order.
+    if (!FProviders.empty() && IsCheckedTranslation(item)) {
+        for (const TQMCheckProvider* provider : FProviders) {
+            if (FEffective.IsOn(provider->CheckId()))
+                provider->Check(item, I, found);
+        }
+    }
     return found;
 }
 
@@ -381,6 +389,16 @@ std::vector<quint32> TQMProjectChecker::SetIgnores(const TQMCheckIgnores* Ignore
             changed.push_back(i);
     }
     return changed;
+}
+
+std::vector<quint32> TQMProjectChecker::SetProviders(std::vector<const TQMCheckProvider*> Providers) {
+    std::stable_sort(Providers.begin(), Providers.end(), [](const TQMCheckProvider* A, const TQMCheckProvider* B) {
+        return CheckKindIndex(A->CheckId()) < CheckKindIndex(B->CheckId());
+    });
+    FProviders = std::move(Providers);
+    if (FSlots.size() != FItems.size())
+        return {};
+    return SetIgnores(FIgnores);
 }
 
 std::vector<quint32> TQMProjectChecker::SetSelection(const TQMCheckSelection& Selection) {

@@ -57,6 +57,11 @@ public:
     // off): checks everything again. Returns the strings whose findings changed, ascending.
     std::vector<quint32> SetIgnores(const TQMCheckIgnores* Ignores);
     const TQMCheckIgnores* Ignores() const { return FIgnores; }
+    // The engines of the provided checks (glossary, spelling, fit). Each must outlive the checker
+    // or be replaced first; a provided check with no engine finds nothing. Checks everything
+    // again like SetIgnores when the strings were checked before.
+    std::vector<quint32> SetProviders(std::vector<const TQMCheckProvider*> Providers);
+    std::span<const TQMCheckProvider* const> Providers() const { return FProviders; }
     // Another selection; checks everything again like SetIgnores.
     std::vector<quint32> SetSelection(const TQMCheckSelection& Selection);
     const TQMCheckSelection& Selection() const { return FSelection; }
@@ -106,6 +111,7 @@ private:
     TQMCheckSelection FSelection;
     TQMCheckSelection FEffective;
     const TQMCheckIgnores* FIgnores = nullptr;
+    std::vector<const TQMCheckProvider*> FProviders; // in catalog order of their checks
 
     std::vector<const TQMLangItem*> FItems; // by global index
     std::vector<quint32> FGroupStart;       // global index of each group's first string

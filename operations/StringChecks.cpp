@@ -12,7 +12,7 @@ namespace {
 
 using enum TQMCheckSeverity;
 
-constexpr std::array<TQMCheckKind, 11> kKinds{{
+constexpr std::array<TQMCheckKind, 16> kKinds{{
     {kCheckTooLong, Error, false, QLatin1StringView("a text longer than the 511 characters a project file can hold")},
     {kCheckPlaceholders, Error, false,
      QLatin1StringView("place markers (%s, %5.2f, %1$s, %1, {0}) that differ from the native text's")},
@@ -33,6 +33,16 @@ constexpr std::array<TQMCheckKind, 11> kKinds{{
      QLatin1StringView("a do-not-translate string whose translation differs from its native text")},
     {kCheckInconsistent, Warning, true,
      QLatin1StringView("the same native text translated differently in another complete string")},
+    {kCheckNumbers, Warning, false,
+     QLatin1StringView("a number of the native text that the translation does not have")},
+    {kCheckMarkup, Warning, false,
+     QLatin1StringView("markup tags (<b>, <i>, <a href=...>, <br>) or entities (&amp;) of the native text missing")},
+    {kCheckGlossary, Warning, false,
+     QLatin1StringView("a glossary term of the native text whose glossary translation the translation lacks"), true},
+    {kCheckSpelling, Warning, false, QLatin1StringView("a word the dictionary of the project's language does not know"),
+     true},
+    {kCheckFit, Warning, false,
+     QLatin1StringView("a translation wider than its native text allows in the interface font"), true},
 }};
 
 TQMCheckFinding Finding(int Kind, quint32 String, QString&& Message) {

@@ -28,6 +28,13 @@ inline constexpr QLatin1StringView kCheckEndPunctuation("end-punctuation");
 inline constexpr QLatin1StringView kCheckIdentical("identical");
 inline constexpr QLatin1StringView kCheckDoNotTranslate("do-not-translate");
 inline constexpr QLatin1StringView kCheckInconsistent("inconsistent");
+inline constexpr QLatin1StringView kCheckNumbers("numbers");
+inline constexpr QLatin1StringView kCheckMarkup("markup");
+// Checked by engines outside the core (a glossary file, a dictionary, a font), plugged into the
+// project checker as TQMCheckProvider; without one they find nothing.
+inline constexpr QLatin1StringView kCheckGlossary("glossary");
+inline constexpr QLatin1StringView kCheckSpelling("spelling");
+inline constexpr QLatin1StringView kCheckFit("fit");
 
 struct TQMCheckFinding {
     QLatin1StringView Id; // one of the constants above
@@ -45,6 +52,21 @@ struct TQMCheckKind {
     // within one string.
     bool AcrossStrings;
     QLatin1StringView Explanation; // one line: what the check finds
+    // Found by a TQMCheckProvider that the program plugs in, not by CheckString.
+    bool Provided = false;
+};
+
+// The engine of a provided check. The project checker calls it for every string whose
+// translation is checked (IsCheckedTranslation) while its check is on; the provider skips what
+// its check does not look at (do-not-translate strings, say). Called from the thread that owns
+// the checker only, so an engine needs no locking of its own.
+class TQMCheckProvider {
+public:
+    virtual ~TQMCheckProvider() = default;
+    // The catalog id it finds (kCheckSpelling, ...).
+    virtual QLatin1StringView CheckId() const = 0;
+    // Appends its findings for the string with global index GlobalIndex to Found.
+    virtual void Check(const TQMLangItem& Item, quint32 GlobalIndex, std::vector<TQMCheckFinding>& Found) const = 0;
 };
 
 // Every check, in the order findings of one string are listed.

@@ -95,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CheckUsage,
     ::testing::Values(
         TQMUsageCase{"UnknownCheck",
-                     {QStringLiteral("--checks"), QStringLiteral("paragraphs,spelling")},
-                     "qmlang: check: unknown check \"spelling\"; the checks are too-long, placeholders, paragraphs, "
+                     {QStringLiteral("--checks"), QStringLiteral("paragraphs,grammar")},
+                     "qmlang: check: unknown check \"grammar\"; the checks are too-long, placeholders, paragraphs, "
                      "accelerator, accelerator-clash, whitespace, double-space, end-punctuation, identical, "
-                     "do-not-translate, inconsistent"},
+                     "do-not-translate, inconsistent, numbers, markup, glossary, spelling, fit"},
         TQMUsageCase{"EmptyList", {QStringLiteral("--checks=")}, "qmlang: check: no check given"},
         TQMUsageCase{"ChecksWithoutValue",
                      {QStringLiteral("--checks")},

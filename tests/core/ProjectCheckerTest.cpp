@@ -293,3 +293,48 @@ TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
 }
 
 } // namespace
+
+namespace {
+
+// Finds every translation holding "X", as the spelling, fit and glossary engines plug in.
+class TQMMarkerProvider : public TQMCheckProvider {
+public:
+    explicit TQMMarkerProvider(QLatin1StringView Id) : FId(Id) {}
+    QLatin1StringView CheckId() const override { return FId; }
+    void Check(const TQMLangItem& Item, quint32 GlobalIndex, std::vector<TQMCheckFinding>& Found) const override {
+        ++Calls;
+        if (Item.TValue.contains(u'X'))
+            Found.push_back({FId, TQMCheckSeverity::Warning, GlobalIndex, QStringLiteral("X in %1").arg(FId)});
+    }
+    mutable int Calls = 0;
+
+private:
+    QLatin1StringView FId;
+};
+
+TEST_F(ProjectChecker, ProvidedChecksRunOnCheckedTranslationsInCatalogOrder) {
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    const TQMMarkerProvider fit(kCheckFit);
+    const TQMMarkerProvider spelling(kCheckSpelling);
+    Item(2).TValue = QStringLiteral("&SpeicherX "); // a whitespace finding before the provided ones
+    EXPECT_EQ(checker.SetProviders({&fit, &spelling}), std::vector<quint32>{2});
+    EXPECT_EQ(IdsOf(checker, 2),
+              (QStringList{QStringLiteral("whitespace"), QStringLiteral("spelling"), QStringLiteral("fit")}));
+    EXPECT_EQ(spelling.Calls, 11); // the one string not complete is not asked
+
+    // Switched off by the selection: not asked, no finding.
+    TQMCheckSelection noFit = TQMCheckSelection::All();
+    noFit.Set(kCheckFit, false);
+    spelling.Calls = fit.Calls = 0;
+    checker.SetSelection(noFit);
+    EXPECT_EQ(fit.Calls, 0);
+    EXPECT_EQ(IdsOf(checker, 2), (QStringList{QStringLiteral("whitespace"), QStringLiteral("spelling")}));
+
+    Item(2).TValue = QStringLiteral("&Speichern");
+    EXPECT_EQ(checker.StringChanged(2), std::vector<quint32>{2});
+    EXPECT_EQ(checker.FindingCount(), 0);
+    EXPECT_TRUE(checker.SetProviders({}).empty());
+}
+
+} // namespace

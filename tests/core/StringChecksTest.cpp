@@ -439,7 +439,12 @@ TEST(StringChecks, CatalogHasEveryIdOnceWithTheSeverityUsersAreTold) {
                     {kCheckEndPunctuation, TQMCheckSeverity::Warning},
                     {kCheckIdentical, TQMCheckSeverity::Warning},
                     {kCheckDoNotTranslate, TQMCheckSeverity::Warning},
-                    {kCheckInconsistent, TQMCheckSeverity::Warning}};
+                    {kCheckInconsistent, TQMCheckSeverity::Warning},
+                    {kCheckNumbers, TQMCheckSeverity::Warning},
+                    {kCheckMarkup, TQMCheckSeverity::Warning},
+                    {kCheckGlossary, TQMCheckSeverity::Warning},
+                    {kCheckSpelling, TQMCheckSeverity::Warning},
+                    {kCheckFit, TQMCheckSeverity::Warning}};
     const std::span<const TQMCheckKind> kinds = AllCheckKinds();
     ASSERT_EQ(kinds.size(), std::size(expected));
     for (std::size_t i = 0; i < kinds.size(); ++i) {
