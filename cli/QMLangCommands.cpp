@@ -1,10 +1,10 @@
 #include "cli/QMLangCommands.h"
 
+#include "files/BoundedFile.h"
 #include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/FileNameArgument.h"
 #include "files/LoadLangProjectDB.h"
-#include "files/OpenForReading.h"
 #include "files/ProjectBackups.h"
 #include "files/ProjectJson.h"
 #include "files/RecoveryStore.h"
@@ -84,15 +84,9 @@ int SaveProject(TQMCliContext& Context, const QString& FileName, const TQMLangPr
     return Written(Context, writer.SaveProjectDB(FileName, ProjectDB));
 }
 
-bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& Data) {
-    QFile file(FileName);
-    if (const TQMLoadResult opened = OpenForReading(file); !opened) {
-        Fail(Context, opened.Message());
-        return false;
-    }
-    Data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail(Context, QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
+bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, const TQMFileBound& Bound, QByteArray& Data) {
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, Bound, Data); !read) {
+        Fail(Context, read.Message());
         return false;
     }
     return true;
@@ -264,7 +258,7 @@ int CommandToJson(TQMCliContext& Context, const QString& Project, const QString&
 
 int CommandFromJson(TQMCliContext& Context, const QString& JsonFile, const QString& OutFile) {
     QByteArray json;
-    if (!ReadWholeFile(Context, JsonFile, json))
+    if (!ReadWholeFile(Context, JsonFile, kProjectJsonBound, json))
         return kExitError;
     TQMLangProjectDB db;
     QString error;

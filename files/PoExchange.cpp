@@ -3,14 +3,15 @@
 // msgstr the translation, "#, fuzzy" an incomplete string, "#." the comment, and a translator
 // comment "# quillmark: ..." the flags.
 #include "files/AtomicWrite.h"
+#include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
-#include "files/OpenForReading.h"
 #include "model/LangIDTable.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <csetjmp>
 #include <gettext-po.h>
 #include <memory>
@@ -71,6 +72,26 @@ bool WritePoFile(po_file_t File, const char* FileName) {
     if (setjmp(escape) != 0)
         return false;
     return po_file_write(File, FileName, &kHandler) != nullptr;
+}
+
+// Writes all of Data into the descriptor and goes back to its start.
+bool WriteDescriptor(int Handle, const QByteArray& Data, QString& Error) {
+    qsizetype done = 0;
+    while (done < Data.size()) {
+        const ssize_t written = ::write(Handle, Data.constData() + done, std::size_t(Data.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Error = qt_error_string(errno);
+            return false;
+        }
+        done += written;
+    }
+    if (::lseek(Handle, 0, SEEK_SET) != 0) {
+        Error = qt_error_string(errno);
+        return false;
+    }
+    return true;
 }
 
 struct TQMComplaintScope {
@@ -222,17 +243,23 @@ TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& Project
 
 TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
     QByteArray data;
-    {
-        QFile file(FileName);
-        if (const TQMLoadResult opened = OpenForReading(file); !opened)
-            return TQMImportResult::Failure(opened.Message());
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return TQMImportResult::Failure(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
-    }
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kExchangeFileBound, data); !read)
+        return TQMImportResult::Failure(read.Message());
     TQMImportCollector collector(ProjectDB, FileName);
     TQMComplaintScope scope;
-    const TQMPoFile file(ReadPoFile(QFile::encodeName(FileName).constData()));
+    // The library reads only by name. It gets the bytes already read, through a file in memory:
+    // a second read by name would find a pipe empty or a file changed, and it would take a
+    // file named "-" for standard input.
+    const int fd = memfd_create("qmlang-po-in", MFD_CLOEXEC);
+    QString copyError;
+    if (fd < 0 || !WriteDescriptor(fd, data, copyError)) {
+        if (fd >= 0)
+            ::close(fd);
+        return TQMImportResult::Failure(
+            QStringLiteral("Cannot read \"%1\": %2").arg(FileName, fd < 0 ? qt_error_string(errno) : copyError));
+    }
+    const TQMPoFile file(ReadPoFile(("/proc/self/fd/" + QByteArray::number(fd)).constData()));
+    ::close(fd);
     if (!scope.Complaints.FirstMessage.isEmpty() || !file)
         return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(
             collector.Where(scope.Complaints.FirstLine),

@@ -1,8 +1,8 @@
 // XLIFF 1.2: one <file> per project, one <group resname="..."> per group, one <trans-unit> per
 // string, read and written with Qt's XML streams.
 #include "files/AtomicWrite.h"
+#include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
-#include "files/OpenForReading.h"
 #include "model/LangIDTable.h"
 
 #include <QBuffer>
@@ -226,14 +226,14 @@ TQMWriteResult ExportXliff(const QString& FileName, const TQMLangProjectDB& Proj
 }
 
 TQMImportResult ReadXliff(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
-    QFile file(FileName);
-    if (const TQMLoadResult opened = OpenForReading(file); !opened)
-        return TQMImportResult::Failure(opened.Message());
+    QByteArray data;
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kExchangeFileBound, data); !read)
+        return TQMImportResult::Failure(read.Message());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
     TQMImportCollector collector(ProjectDB, FileName);
-    TQMXliffReader reader(file, collector);
+    TQMXliffReader reader(buffer, collector);
     if (!reader.Read())
         return TQMImportResult::Failure(reader.Error());
-    if (file.error() != QFileDevice::NoError)
-        return TQMImportResult::Failure(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
     return collector.Finish();
 }
