@@ -5,12 +5,15 @@
 #include "files/AtomicWrite.h"
 #include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
+#include "files/MessageText.h"
 #include "model/LangIDTable.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <cctype>
 #include <cerrno>
 #include <csetjmp>
 #include <gettext-po.h>
@@ -210,6 +213,79 @@ QString HeaderField(const char* Header, const char* Field) {
     return text;
 }
 
+bool IsUtf8(QByteArrayView Bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(Bytes);
+    return !decoder.hasError();
+}
+
+QString ConvertHint(const QString& FileName) {
+    return QStringLiteral("; convert it with: msgconv --to-code=UTF-8 \"%1\"").arg(FileName);
+}
+
+// What the raw bytes of a PO file hold that no project can: a zero byte, a line that is not
+// UTF-8, or an escape in a quoted string that stands for a zero ("\0", "\x00").
+struct TQMPoFault {
+    QString Message;
+    qint64 Line = 0;
+    bool NotUtf8 = false;
+};
+
+// The value of the escape that starts at Text[At] (just after the backslash) when it is a number,
+// cut to a byte as gettext does; -1 for any other escape. At moves past the escape.
+int EscapedByte(QByteArrayView Text, qsizetype& At) {
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    if (At < Text.size() && isOctal(Text[At])) {
+        int value = 0;
+        for (int digits = 0; digits < 3 && At < Text.size() && isOctal(Text[At]); ++digits)
+            value = value * 8 + (Text[At++] - '0');
+        return value & 0xFF;
+    }
+    if (At + 1 < Text.size() && Text[At] == 'x' && std::isxdigit(static_cast<unsigned char>(Text[At + 1]))) {
+        ++At;
+        unsigned value = 0;
+        while (At < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[At]))) {
+            const char c = Text[At++];
+            value = value * 16 + unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return int(value & 0xFF);
+    }
+    if (At < Text.size())
+        ++At;
+    return -1;
+}
+
+TQMPoFault CheckPoBytes(const QByteArray& Data) {
+    const bool utf8 = IsUtf8(Data);
+    qint64 line = 0;
+    for (qsizetype start = 0; start < Data.size();) {
+        qsizetype end = Data.indexOf('\n', start);
+        if (end < 0)
+            end = Data.size();
+        ++line;
+        const QByteArrayView text(Data.constData() + start, end - start);
+        start = end + 1;
+        if (text.contains('\0'))
+            return {QStringLiteral("a zero byte, which a project file cannot hold"), line, false};
+        if (!utf8 && !IsUtf8(text))
+            return {QStringLiteral("this line is not valid UTF-8; only UTF-8 PO files can be read"), line, true};
+        const QByteArrayView trimmed = text.trimmed();
+        if (trimmed.startsWith('#'))
+            continue;
+        bool quoted = false;
+        for (qsizetype i = 0; i < trimmed.size();) {
+            const char c = trimmed[i++];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '\\' && quoted && EscapedByte(trimmed, i) == 0) {
+                return {QStringLiteral("an escape stands for a zero character, which a project file cannot hold"), line,
+                        false};
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
@@ -241,11 +317,16 @@ TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& Project
     });
 }
 
-TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
+TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB, TQMImportOptions Options) {
     QByteArray data;
     if (const TQMLoadResult read = ReadBoundedFile(FileName, kExchangeFileBound, data); !read)
         return TQMImportResult::Failure(read.Message());
-    TQMImportCollector collector(ProjectDB, FileName);
+    TQMImportCollector collector(ProjectDB, FileName, Options);
+    // What the library would pass on silently: a zero cuts a text short, and bytes that are not
+    // UTF-8 would come back as replacement characters.
+    if (const TQMPoFault fault = CheckPoBytes(data); !fault.Message.isEmpty())
+        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(collector.Where(fault.Line), fault.Message) +
+                                        (fault.NotUtf8 ? ConvertHint(FileName) : QString()));
     TQMComplaintScope scope;
     // The library reads only by name. It gets the bytes already read, through a file in memory:
     // a second read by name would find a pipe empty or a file changed, and it would take a
@@ -286,18 +367,30 @@ TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectD
                     charset != QStringLiteral("CHARSET"))
                     return TQMImportResult::Failure(
                         QStringLiteral("%1: the file is in the character set \"%2\"; only UTF-8 PO files can be read")
-                            .arg(collector.Where(line), charset));
+                            .arg(collector.Where(line), OneLine(charset, kShownNameLength)) +
+                        ConvertHint(FileName));
                 if (!languageSeen) {
                     languageSeen = true;
                     collector.SetLanguage(HeaderField(header, "Language"), line);
                 }
                 continue;
             }
+            for (const char* text : {context, po_message_msgid(message), po_message_msgstr(message)}) {
+                if (text != nullptr && !IsUtf8(text))
+                    return TQMImportResult::Failure(
+                        QStringLiteral("%1: an escape in this message makes a text that is not valid UTF-8")
+                            .arg(collector.Where(line)));
+            }
             const QString contextText = context != nullptr ? QString::fromUtf8(context) : QString();
             const qsizetype bar = contextText.lastIndexOf(u'|');
-            if (context == nullptr || bar < 0 || po_message_msgid_plural(message) != nullptr) {
-                collector.AddUnknown(context != nullptr ? contextText : QString::fromUtf8(po_message_msgid(message)),
-                                     line);
+            const QString shownName = context != nullptr ? contextText : QString::fromUtf8(po_message_msgid(message));
+            if (po_message_msgid_plural(message) != nullptr) {
+                collector.AddUnknown(shownName, line,
+                                     QStringLiteral("is a plural message; plural messages are not supported"));
+                continue;
+            }
+            if (context == nullptr || bar < 0) {
+                collector.AddUnknown(shownName, line);
                 continue;
             }
             TQMReadUnit unit;

@@ -23,7 +23,9 @@ const JsonCase kCases[] = {
     {"plain", QStringLiteral("Print"), "\"Print\""},
     {"shortEscapes", QStringLiteral("a\"b\\c\bd\fe\nf\rg\th"), "\"a\\\"b\\\\c\\bd\\fe\\nf\\rg\\th\""},
     {"otherControls", QString(QChar(1)) + QChar(0x1B) + QChar(0x1F), "\"\\u0001\\u001b\\u001f\""},
-    {"latinAndCjk", QStringLiteral("Grüße 日本"), "\"Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\""},
+    {"latinAndCjk", QStringLiteral("Grüße 日本"),
+     "\"Gr\xC3\xBC\xC3\x9F"
+     "e \xE6\x97\xA5\xE6\x9C\xAC\""},
     // A pair is one character, and UTF-8 carries it as one.
     {"surrogatePair", QStringLiteral("\U0001F600"), "\"\xF0\x9F\x98\x80\""},
     {"loneHigh", QString(QChar(0xD83D)) + u'x', "\"\\ud83dx\""},
