@@ -3,6 +3,7 @@
 #include "files/AtomicWrite.h"
 #include "files/BoundedFile.h"
 #include "files/JsonString.h"
+#include "files/MessageText.h"
 #include "model/LangProjectDB.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ bool OnlyKeys(const QJsonObject& Object, std::initializer_list<const char*> Keys
     for (auto it = Object.begin(); it != Object.end(); ++it) {
         if (std::none_of(Keys.begin(), Keys.end(), [&](const char* k) { return it.key() == QLatin1StringView(k); })) {
             Error = QStringLiteral("%1unknown key \"%2\"")
-                        .arg(Place.isEmpty() ? QString() : Place + QStringLiteral(": "), it.key());
+                        .arg(Place.isEmpty() ? QString() : Place + QStringLiteral(": "), OneLine(it.key(), 80));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "files/ProjectJson.h"
 
 #include "files/JsonString.h"
+#include "files/MessageText.h"
 #include "model/LangProjectDB.h"
 
 #include <QJsonArray>
@@ -67,6 +68,9 @@ QString VersionText(const TQMLangVersion& Version) {
 
 // ---- Reading -----------------------------------------------------------------------------
 
+// How much of a key from the file a message shows.
+constexpr qsizetype kShownKeyLength = 80;
+
 QString KeyPath(const QString& Path, const char* Key) {
     const QString key = QString::fromLatin1(Key);
     return Path.isEmpty() ? key : Path + u'.' + key;
@@ -117,7 +121,7 @@ private:
                     known = known || key == QLatin1StringView(name);
             }
             if (!known)
-                return Fail(Path, QStringLiteral("unknown key \"%1\"").arg(key));
+                return Fail(Path, QStringLiteral("unknown key \"%1\"").arg(OneLine(key, kShownKeyLength)));
         }
         for (const char* key : Required) {
             if (!Object.contains(QLatin1StringView(key)))
@@ -255,7 +259,7 @@ private:
                 if (name != QLatin1StringView(flag.name))
                     continue;
                 if (Out.testFlag(flag.flag))
-                    return Fail(path, QStringLiteral("\"%1\" is listed twice").arg(name));
+                    return Fail(path, QStringLiteral("\"%1\" is listed twice").arg(OneLine(name, kShownKeyLength)));
                 Out |= flag.flag;
                 known = true;
             }

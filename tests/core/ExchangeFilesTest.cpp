@@ -2,14 +2,12 @@
 // case, each read against the same three strings, asserting the project afterwards and the report.
 #include "files/ExchangeUnits.h"
 #include "files/TranslationExchange.h"
-
 #include "model/LangProjectDB.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/support/Files.h"
@@ -66,7 +64,7 @@ struct FileCase {
     string Text;
     // "Pinsel+|%d Pinsel importiert.+|Stift-": each string's translation, + complete, - not.
     const char* After;
-    qint32 Language; // the project's afterwards (1031 before)
+    qint32 Language;          // the project's afterwards (1031 before)
     std::vector<string> Says; // in the report, or in the error when refused
     int FailLine = 0;         // refused as a whole at this line
 };
@@ -84,100 +82,188 @@ std::vector<FileCase> Cases() {
     const string entityDeclared = "<!DOCTYPE xliff [\n<!ENTITY x SYSTEM \"x.txt\">\n]>\n";
     return {
         // Nesting costs no stack: 100,000 groups, and 60,000 <g> in a target.
-        {"nestedGroups", X,
+        {"nestedGroups",
+         X,
          Xliff(XliffFile(Repeat("<group>", 100000) + "\n" + penUnit + Repeat("</group>", 100000) + "\n")),
-         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031, {"Strings changed: 1"}},
-        {"nestedInline", X,
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
+         {"Strings changed: 1"}},
+        {"nestedInline",
+         X,
          Xliff(XliffFile(Unit(kPen, "Pen",
                               "<target state=\"translated\">" + Repeat("<g id=\"1\">", 60000) + "F\xC3\xBCller" +
                                   Repeat("</g>", 60000) + "</target>"))),
-         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031, {"Strings changed: 1"}},
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
+         {"Strings changed: 1"}},
         // An empty target offers no translation.
-        {"emptyTarget", X, Xliff(XliffFile(Unit(kBrush, "Brush", "<target/>"))), kBefore, 1031,
+        {"emptyTarget",
+         X,
+         Xliff(XliffFile(Unit(kBrush, "Brush", "<target/>"))),
+         kBefore,
+         1031,
          {"Strings changed: 0", "Units with an empty target, translation kept: 1"}},
-        {"emptyTargetWithAState", X,
+        {"emptyTargetWithAState",
+         X,
          Xliff(XliffFile(Unit(kBrush, "Brush", "<target state=\"needs-translation\"></target>"))),
-         "Pinsel-|%d Pinsel importiert.+|Stift-", 1031, {"Units with an empty target, translation kept: 1"}},
+         "Pinsel-|%d Pinsel importiert.+|Stift-",
+         1031,
+         {"Units with an empty target, translation kept: 1"}},
         // A file of another project leaves the language alone; one unit of ours lets it change.
-        {"noUnitOfOurs", X, Xliff(XliffFile(Unit("greeting", "Hello", "<target>Bonjour</target>"), "fr-FR")),
-         kBefore, 1031, {"belongs to this project; nothing was changed", "Units not in the project: 1"}},
-        {"bareLanguageTag", X,
-         Xliff(XliffFile(Unit(kBrush, "Brush", "<target state=\"translated\">Pinsel</target>"), "fr")), kBefore,
-         1036, {"Project language changed to fr-FR (language identifier 1036)"}},
+        {"noUnitOfOurs",
+         X,
+         Xliff(XliffFile(Unit("greeting", "Hello", "<target>Bonjour</target>"), "fr-FR")),
+         kBefore,
+         1031,
+         {"belongs to this project; nothing was changed", "Units not in the project: 1"}},
+        {"bareLanguageTag",
+         X,
+         Xliff(XliffFile(Unit(kBrush, "Brush", "<target state=\"translated\">Pinsel</target>"), "fr")),
+         kBefore,
+         1036,
+         {"Project language changed to fr-FR (language identifier 1036)"}},
         // Completion as tools that write approved instead of a state say it.
-        {"approvedWithoutState", X, Xliff(XliffFile(Unit(kPen, "Pen", "<target>Stift</target>", " approved=\"yes\""))),
-         "Pinsel+|%d Pinsel importiert.+|Stift+", 1031, {"Strings changed: 1"}},
-        {"aStateOverridesApproved", X,
-         Xliff(XliffFile(Unit(kBrush, "Brush", "<target state=\"needs-review-translation\">Pinsel</target>",
-                              " approved=\"yes\""))),
-         "Pinsel-|%d Pinsel importiert.+|Stift-", 1031, {"Strings changed: 1"}},
+        {"approvedWithoutState",
+         X,
+         Xliff(XliffFile(Unit(kPen, "Pen", "<target>Stift</target>", " approved=\"yes\""))),
+         "Pinsel+|%d Pinsel importiert.+|Stift+",
+         1031,
+         {"Strings changed: 1"}},
+        {"aStateOverridesApproved",
+         X,
+         Xliff(XliffFile(
+             Unit(kBrush, "Brush", "<target state=\"needs-review-translation\">Pinsel</target>", " approved=\"yes\""))),
+         "Pinsel-|%d Pinsel importiert.+|Stift-",
+         1031,
+         {"Strings changed: 1"}},
         // Ids are unique within a <file>; only one of our strings named twice is a fault.
-        {"idsRepeatedInFiles", X, twoFiles, "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031,
+        {"idsRepeatedInFiles",
+         X,
+         twoFiles,
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
          {"Units not in the project: 2"}},
         {"ourUnitInTwoFiles", X, sameUnitTwice, kBefore, 1031, {"appears twice (first at line 6)"}, 13},
-        {"longTargetOfAnotherProject", X,
-         Xliff(XliffFile(Unit("0BADF00D-00000000", "x", "<target>" + string(600, 'x') + "</target>"))), kBefore,
-         1031, {"Units not in the project: 1"}},
+        {"longTargetOfAnotherProject",
+         X,
+         Xliff(XliffFile(Unit("0BADF00D-00000000", "x", "<target>" + string(600, 'x') + "</target>"))),
+         kBefore,
+         1031,
+         {"Units not in the project: 1"}},
         // Inline codes our texts cannot carry refuse their unit; <g> and <mrk> keep their text.
-        {"inlineX", X,
+        {"inlineX",
+         X,
          Xliff(XliffFile(Unit(kBrushes, "%d brushes imported.",
                               "<target state=\"translated\"><x id=\"1\"/> Pinsel importiert.</target>"))),
-         kBefore, 1031,
+         kBefore,
+         1031,
          {"tools.xlf:6: unit \"Tools|00000002-00000000\" refused: inline code <x id=\"1\"> cannot be stored",
           "Units refused (target cannot be stored): 1"}},
-        {"inlinePh", X,
+        {"inlinePh",
+         X,
          Xliff(XliffFile(Unit(kBrushes, "%d brushes imported.",
                               "<target state=\"translated\"><ph id=\"7\">%d</ph> Pinsel importiert.</target>"))),
-         kBefore, 1031, {"inline code <ph id=\"7\"> cannot be stored"}},
-        {"inlineBxEx", X,
+         kBefore,
+         1031,
+         {"inline code <ph id=\"7\"> cannot be stored"}},
+        {"inlineBxEx",
+         X,
          Xliff(XliffFile(Unit(kPen, "Pen", "<target state=\"translated\"><bx id=\"2\"/>F\xC3\xBCller<ex/></target>"))),
-         kBefore, 1031, {"inline code <bx id=\"2\"> cannot be stored"}},
-        {"gAndMrkKeepTheirText", X,
+         kBefore,
+         1031,
+         {"inline code <bx id=\"2\"> cannot be stored"}},
+        {"gAndMrkKeepTheirText",
+         X,
          Xliff(XliffFile(Unit(kPen, "Pen",
                               "<target state=\"translated\"><g id=\"1\">F\xC3\xBC</g><mrk mtype=\"x-a\">ller</mrk>"
                               "</target>"))),
-         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031, {"Strings changed: 1"}},
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
+         {"Strings changed: 1"}},
         // Entities that were never expanded refuse their unit instead of vanishing.
-        {"externalEntity", X,
+        {"externalEntity",
+         X,
          Xliff(XliffFile(Unit(kPen, "Pen", "<target state=\"translated\">A&x;B</target>")), kXliff12, entityDeclared),
-         kBefore, 1031, {"the entity &x; is not expanded", "Units refused (target cannot be stored): 1"}},
-        {"undeclaredEntityUnderAnExternalDtd", X,
+         kBefore,
+         1031,
+         {"the entity &x; is not expanded", "Units refused (target cannot be stored): 1"}},
+        {"undeclaredEntityUnderAnExternalDtd",
+         X,
          Xliff(XliffFile(Unit(kPen, "Pen", "<target state=\"translated\">A&y;B</target>")), kXliff12,
                "<!DOCTYPE xliff SYSTEM \"xliff.dtd\">\n"),
-         kBefore, 1031, {"the entity &y; is not expanded"}},
-        {"xliff11", X, Xliff(XliffFile(penUnit), "urn:oasis:names:tc:xliff:document:1.1"),
-         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031, {"Strings changed: 1"}},
+         kBefore,
+         1031,
+         {"the entity &y; is not expanded"}},
+        {"xliff11",
+         X,
+         Xliff(XliffFile(penUnit), "urn:oasis:names:tc:xliff:document:1.1"),
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
+         {"Strings changed: 1"}},
         // Two exports pasted together are not well-formed.
         {"contentAfterTheRoot", X, Xliff(XliffFile(penUnit)) + Xliff(XliffFile(penUnit)), kBefore, 1031, {}, 11},
         // Names from the file are shown on one line.
-        {"controlCharactersInAName", X, Xliff(XliffFile(Unit("a&#10;b&#9;c", "x", "<target>y</target>"))), kBefore,
-         1031, {"unit \"Tools|a\\nb\\tc\" is not in the project"}},
+        {"controlCharactersInAName",
+         X,
+         Xliff(XliffFile(Unit("a&#10;b&#9;c", "x", "<target>y</target>"))),
+         kBefore,
+         1031,
+         {"unit \"Tools|a\\nb\\tc\" is not in the project"}},
 
         // The same context with other msgids is another tool's message, not a duplicate.
-        {"repeatedContextOfAnotherTool", P,
-         Po("msgctxt \"Dialog|Title\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"
+        {"repeatedContextOfAnotherTool",
+         P,
+         Po("msgctxt \"Dialog|Title\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96"
+            "ffnen\"\n\n"
             "msgctxt \"Dialog|Title\"\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n" +
             Message(kPen, "Pen", "F\xC3\xBCller")),
-         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+", 1031, {"Units not in the project: 2"}},
-        {"pluralMessage", P,
+         "Pinsel+|%d Pinsel importiert.+|F\xC3\xBCller+",
+         1031,
+         {"Units not in the project: 2"}},
+        {"pluralMessage",
+         P,
          Po("msgid \"%d file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n\n"),
-         kBefore, 1031, {"tools.po:7: \"%d file\" is a plural message; plural messages are not supported"}},
-        {"multiLineMsgid", P, Po("msgid \"\"\n\"First line\\n\"\n\"Second line\\n\"\n\"Third\"\nmsgstr \"x\"\n\n"),
-         kBefore, 1031, {"tools.po:7: \"First line\\nSecond line\\nThird\" names no string"}},
-        {"poNoUnitOfOurs", P, Po("msgctxt \"Dialog|Title\"\nmsgid \"Open\"\nmsgstr \"Ouvrir\"\n\n", "fr"), kBefore,
-         1031, {"belongs to this project"}},
-        {"poBareLanguage", P, Po(Message(kBrush, "Brush", "Pinsel"), "pt"), kBefore, 1046,
+         kBefore,
+         1031,
+         {"tools.po:7: \"%d file\" is a plural message; plural messages are not supported"}},
+        {"multiLineMsgid",
+         P,
+         Po("msgid \"\"\n\"First line\\n\"\n\"Second line\\n\"\n\"Third\"\nmsgstr \"x\"\n\n"),
+         kBefore,
+         1031,
+         {"tools.po:7: \"First line\\nSecond line\\nThird\" names no string"}},
+        {"poNoUnitOfOurs",
+         P,
+         Po("msgctxt \"Dialog|Title\"\nmsgid \"Open\"\nmsgstr \"Ouvrir\"\n\n", "fr"),
+         kBefore,
+         1031,
+         {"belongs to this project"}},
+        {"poBareLanguage",
+         P,
+         Po(Message(kBrush, "Brush", "Pinsel"), "pt"),
+         kBefore,
+         1046,
          {"Project language changed to pt-BR (language identifier 1046)"}},
         // What libgettextpo would cut or replace is refused, with the line.
         {"zeroByte", P, Po(Message(kPen, "Pen", string("Sti\0ft", 6))), kBefore, 1031, {"zero"}, 9},
         {"zeroEscape", P, Po(Message(kPen, "Pen", "Sti\\0ft")), kBefore, 1031, {"zero"}, 9},
         {"zeroHexEscape", P, Po(Message(kPen, "Pen", "Sti\\x00 ft")), kBefore, 1031, {"zero"}, 9},
-        {"latin1WithoutAHeader", P, Message(kPen, "Pen", "F\xFCller"), kBefore, 1031,
-         {"not valid UTF-8", "msgconv --to-code=UTF-8"}, 3},
+        {"latin1WithoutAHeader",
+         P,
+         Message(kPen, "Pen", "F\xFCller"),
+         kBefore,
+         1031,
+         {"not valid UTF-8", "msgconv --to-code=UTF-8"},
+         3},
         {"byteEscapeUnderUtf8", P, Po(Message(kPen, "Pen", "F\\xFCller")), kBefore, 1031, {"not valid UTF-8"}, 8},
         {"octalEscapeUnderUtf8", P, Po(Message(kPen, "Pen", "F\\777ller")), kBefore, 1031, {"not valid UTF-8"}, 8},
-        {"anotherCharset", P, Po(Message(kPen, "Pen", "Fuller"), "de", "ISO-8859-1"), kBefore, 1031,
-         {"\"ISO-8859-1\"", "msgconv --to-code=UTF-8"}, 1},
+        {"anotherCharset",
+         P,
+         Po(Message(kPen, "Pen", "Fuller"), "de", "ISO-8859-1"),
+         kBefore,
+         1031,
+         {"\"ISO-8859-1\"", "msgconv --to-code=UTF-8"},
+         1},
     };
 }
 
@@ -214,7 +300,8 @@ TEST_P(ExchangeFiles, AreReadAsTheirToolsMeantThem) {
     const QString said = result.Ok ? result.Report.Text().join(u'\n') : result.Error;
     if (row.FailLine > 0) {
         EXPECT_FALSE(result.Ok) << said.toStdString();
-        EXPECT_TRUE(result.Error.startsWith(QStringLiteral("%1:%2: ").arg(file).arg(row.FailLine))) << said.toStdString();
+        EXPECT_TRUE(result.Error.startsWith(QStringLiteral("%1:%2: ").arg(file).arg(row.FailLine)))
+            << said.toStdString();
         EXPECT_FALSE(result.Error.contains(u'\n')) << said.toStdString();
     } else {
         ASSERT_TRUE(result.Ok) << said.toStdString();
@@ -239,9 +326,9 @@ TEST(ExchangeLanguageTags, BareTagsAndBothSpellings) {
     const struct {
         const char* Tag;
         qint32 Id; // 0: none
-    } rows[] = {{"de", 1031},    {"fr", 1036},    {"en", 1033},  {"pt", 1046},  {"zh", 2052},  {"es", 3082},
-                {"sr", 2074},    {"it", 1040},    {"DE", 1031},  {"pt_BR", 1046}, {"pt-PT", 2070}, {"en_gb", 2057},
-                {"de_AT", 3079}, {"xx", 0},       {"de-XX", 0},  {"", 0},       {"d", 0},      {"deu1", 0}};
+    } rows[] = {{"de", 1031},    {"fr", 1036}, {"en", 1033}, {"pt", 1046},    {"zh", 2052},    {"es", 3082},
+                {"sr", 2074},    {"it", 1040}, {"DE", 1031}, {"pt_BR", 1046}, {"pt-PT", 2070}, {"en_gb", 2057},
+                {"de_AT", 3079}, {"xx", 0},    {"de-XX", 0}, {"", 0},         {"d", 0},        {"deu1", 0}};
     for (const auto& row : rows) {
         qint32 id = 0;
         EXPECT_EQ(ExchangeLanguageToLangID(QString::fromUtf8(row.Tag), id), row.Id != 0) << row.Tag;
