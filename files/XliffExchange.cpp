@@ -190,8 +190,10 @@ private:
     bool Ours() const { return FXml.namespaceUri() == FNamespace; }
 
     bool Fault(const QString& Message) {
+        // The parser's messages end in a full stop; ours go on after a semicolon.
+        const QString message = Message.endsWith(u'.') ? Message.chopped(1) : Message;
         if (FError.isEmpty())
-            FError = QStringLiteral("%1: %2").arg(FCollector.Where(FXml.lineNumber()), OneLine(Message));
+            FError = QStringLiteral("%1: %2").arg(FCollector.Where(FXml.lineNumber()), OneLine(message));
         return false;
     }
 
