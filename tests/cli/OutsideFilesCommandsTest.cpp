@@ -88,7 +88,8 @@ TEST_F(OutsideFiles, AFileOfAnotherProjectChangesNothing) {
     WriteFile(Path("other.po"), "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
                                 "\"Language: pt_BR\\n\"\n\nmsgctxt \"Other|12345678-00000000\"\nmsgid \"Hello\"\n"
                                 "msgstr \"Ol\xC3\xA1\"\n");
-    const TQMRun run = RunInProcess({QStringLiteral("import-po"), Path("project.qlp"), Path("other.po"), Path("out.qlp")});
+    const TQMRun run =
+        RunInProcess({QStringLiteral("import-po"), Path("project.qlp"), Path("other.po"), Path("out.qlp")});
     EXPECT_EQ(run.Exit, kExitOk) << run.ErrText().toStdString();
     EXPECT_TRUE(run.OutText().contains(
         QStringLiteral("Nothing in \"%1\" belongs to this project; nothing was changed\n").arg(Path("other.po"))))
@@ -132,6 +133,15 @@ TEST_F(OutsideFiles, MessagesQuoteControlCharactersEscaped) {
     EXPECT_FALSE(run.Err.contains('\x1B'));
     EXPECT_TRUE(run.ErrText().contains(QStringLiteral("unknown key \"Lang\\nAuthor\\x1B[31m\"")))
         << run.ErrText().toStdString();
+
+    // The same key in an ignore file: the check's warning stays one line.
+    WriteFile(CheckIgnoresPath(Path("project.qlp")), "{\"Lang\\nAuthor\\u001b[31m\": []}");
+    const TQMRun check = RunInProcess({QStringLiteral("check"), Path("project.qlp")});
+    EXPECT_NE(check.Exit, kExitError);
+    EXPECT_EQ(check.Err.count('\n'), 1) << check.Err.toStdString();
+    EXPECT_FALSE(check.Err.contains('\x1B'));
+    EXPECT_TRUE(check.ErrText().contains(QStringLiteral("unknown key \"Lang\\nAuthor\\x1B[31m\"")))
+        << check.ErrText().toStdString();
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "model/LangProjectDB.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <string>
 
 #include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -369,6 +373,36 @@ TEST(ExchangeOptions, CompleteChangedCompletesWhatTheFileChangedAndNothingElse) 
         EXPECT_EQ(result.Changes[0].Index, 1);
         EXPECT_EQ(result.Changes[0].State.IsTranslated, complete);
     }
+}
+
+// translate-toolkit reads completion from approved: what the export marks complete, pocount
+// counts as translated (units with translate="no" it leaves out of its counts).
+TEST(ExchangeFileTools, PocountCountsTheCompleteStringsAsTranslated) {
+    const QString pocount = QStandardPaths::findExecutable(QStringLiteral("pocount"));
+    ASSERT_FALSE(pocount.isEmpty()) << "pocount is missing (scripts/deps.sh installs translate-toolkit)";
+    QTemporaryDir dir;
+    TQMLangProjectDB db;
+    FillEveryOwnerProject(db);
+    qint32 complete = 0;
+    for (qint32 i = 0; i < db.ValueCount(); ++i) {
+        qint32 group = 0;
+        qint32 value = 0;
+        ASSERT_TRUE(db.FindValue(i, group, value));
+        complete += db.GetValue(quint32(group), quint32(value))->IsTranslated ? 1 : 0;
+    }
+    ASSERT_GT(complete, 0);
+    const QString file = dir.filePath(QStringLiteral("p.xlf"));
+    ASSERT_TRUE(ExportXliff(file, db));
+    QProcess tool;
+    tool.start(pocount, {file});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    static const QRegularExpression colour(QStringLiteral("\x1B\\[[0-9;]*m"));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput()).remove(colour);
+    const QRegularExpressionMatch translated = QRegularExpression(QStringLiteral("Translated:\\s+(\\d+)")).match(out);
+    const QRegularExpressionMatch fuzzy = QRegularExpression(QStringLiteral("Fuzzy:\\s+(\\d+)")).match(out);
+    ASSERT_TRUE(translated.hasMatch() && fuzzy.hasMatch()) << out.toStdString();
+    EXPECT_EQ(translated.captured(1).toInt(), complete) << out.toStdString();
+    EXPECT_GT(fuzzy.captured(1).toInt(), 0) << out.toStdString();
 }
 
 } // namespace
