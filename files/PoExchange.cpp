@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cctype>
 #include <cerrno>
@@ -213,10 +212,42 @@ QString HeaderField(const char* Header, const char* Field) {
     return text;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), checked without
+// decoding: a file to import may be large.
 bool IsUtf8(QByteArrayView Bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(Bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const auto* const end = p + Bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += length;
+    }
+    return true;
 }
 
 QString ConvertHint(const QString& FileName) {
@@ -342,9 +373,10 @@ TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectD
     const TQMPoFile file(ReadPoFile(("/proc/self/fd/" + QByteArray::number(fd)).constData()));
     ::close(fd);
     if (!scope.Complaints.FirstMessage.isEmpty() || !file)
-        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(
-            collector.Where(scope.Complaints.FirstLine),
-            scope.Complaints.FirstMessage.isEmpty() ? QStringLiteral("not a PO file") : scope.Complaints.FirstMessage));
+        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(collector.Where(scope.Complaints.FirstLine),
+                                                                     scope.Complaints.FirstMessage.isEmpty()
+                                                                         ? QStringLiteral("not a PO file")
+                                                                         : OneLine(scope.Complaints.FirstMessage)));
 
     const std::vector<qint64> lines = MessageLines(data);
     std::size_t messageNumber = 0;
