@@ -66,7 +66,7 @@ TQMLoadResult Examine(const QString& FileName, const struct stat& Status, const 
 
 } // namespace
 
-TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound) {
+TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound, QIODevice::OpenMode Mode) {
     const QString fileName = File.fileName();
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(fileName);
@@ -99,7 +99,7 @@ TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound) {
     }
     if (const int flags = ::fcntl(handle, F_GETFL); flags >= 0)
         ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
-    if (!File.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!File.open(handle, Mode, QFileDevice::AutoCloseHandle)) {
         const QString reason = File.errorString();
         ::close(handle);
         return Refused(fileName, TQMLoadResult::Status::CannotOpen, reason);
@@ -113,7 +113,7 @@ TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound) {
         return Refused(fileName, TQMLoadResult::Status::CannotOpen, QStringLiteral("it is not a file"));
     if (info.isFile() && info.size() > Bound.MaxBytes)
         return Refused(fileName, TQMLoadResult::Status::CannotOpen, TooLarge(info.size(), Bound));
-    return OpenForReading(File);
+    return OpenForReading(File, Mode);
 #endif
 }
 

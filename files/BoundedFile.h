@@ -3,6 +3,7 @@
 #include "files/IoResult.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 
@@ -44,8 +45,9 @@ inline constexpr TQMFileBound kProjectJsonBound{qint64(1) << 30, u"a project's J
 // Opens File, whose name is set, read-only when it is a regular file within Bound; the device is
 // then positioned at the start and File.size() is within the bound. The file is opened through
 // the descriptor that was checked, so File.fileName() is empty afterwards: the result names it.
-// On refusal File stays closed.
-TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound);
+// On refusal File stays closed. Mode may add QIODevice::Unbuffered for readers that take large
+// blocks themselves.
+TQMLoadResult OpenBoundedFile(QFile& File, const TQMFileBound& Bound, QIODevice::OpenMode Mode = QIODevice::ReadOnly);
 
 // Reads the whole of FileName into Data (emptied first) under the same rules. A file that grows
 // past the bound while it is read is refused as well.

@@ -1,6 +1,7 @@
 #include "files/BoundedFile.h"
 
 #include "files/CheckIgnores.h"
+#include "files/LoadLangProjectDB.h"
 #include "files/TranslationExchange.h"
 #include "model/LangProjectDB.h"
 
@@ -103,6 +104,11 @@ TEST_F(BoundedFile, ReadersOfOutsideFilesRefusePipesAndDevices) {
             EXPECT_FALSE(result.Ok);
             EXPECT_EQ(result.Error, expected);
         }
+        // A project named on the command line or in Recent Projects likewise.
+        TQMLangProjectDB project;
+        const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(file, project);
+        EXPECT_EQ(loaded.status, TQMLoadResult::Status::CannotOpen);
+        EXPECT_EQ(loaded.Message(), expected);
     }
 }
 
