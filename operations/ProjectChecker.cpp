@@ -26,6 +26,19 @@ QString More(qsizetype Rest) {
     return Rest <= 0 ? QString() : QStringLiteral(" and %1 more").arg(Rest);
 }
 
+// Whether two translations of one text say it alike: the same, or one word in two forms, the
+// other's start followed by letters only ("Kein", "Keine", "Keiner"; "Aucun", "Aucune"; a key's
+// name "Suppr" for "Supprimer"), which the text's place in the program decides. "Deckkraft" and
+// "Deckkraft:", or "Öffnen" and "Öffnen...", differ.
+bool OneWording(QStringView A, QStringView B) {
+    if (A.size() > B.size())
+        std::swap(A, B);
+    if (A.isEmpty() || !B.startsWith(A, Qt::CaseInsensitive))
+        return false;
+    const QStringView rest = B.sliced(A.size());
+    return std::all_of(rest.begin(), rest.end(), [](QChar C) { return C.isLetter(); });
+}
+
 void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheckFinding& Finding) {
     const int kind = CheckKindIndex(Finding.Id);
     const auto at = std::find_if(Findings.begin(), Findings.end(),
@@ -38,14 +51,17 @@ void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheck
 TQMProjectChecker::TQMProjectChecker(const TQMLangProjectDB& ProjectDB, const TQMCheckSelection& Selection,
                                      const TQMCheckIgnores* Ignores)
     : FProjectDB(ProjectDB), FSelection(Selection), FIgnores(Ignores) {
-    UpdateEffective();
     BuildIndexes();
+    UpdateEffective();
 }
 
 void TQMProjectChecker::UpdateEffective() {
     FEffective = FSelection;
+    FOneMenu.assign(FGroupStart.size(), false);
     if (FIgnores == nullptr)
         return;
+    for (int g = 0; g < int(FGroupStart.size()); ++g)
+        FOneMenu[std::size_t(g)] = FIgnores->IsOneMenu(FProjectDB.GetValue(quint32(g))->GroupName);
     for (const TQMCheckKind& kind : AllCheckKinds()) {
         if (FIgnores->IsSwitchedOff(kind.Id))
             FEffective.Set(kind.Id, false);
@@ -64,14 +80,19 @@ void TQMProjectChecker::BuildIndexes() {
     FSameNativeNext.clear();
 }
 
-// The strings with the same native text are found by its hash and told apart by the text itself,
-// as two texts may share a hash. Made when the consistency check first runs.
+// The strings with the same native text are found by the hash of the text as the consistency
+// check compares it (ComparableText: no accelerators, one spelling of the ellipsis), not by the
+// stored hashes, which two projects may have computed differently for one text; two texts with
+// one hash are told apart by the texts. Made when the consistency check first runs.
 void TQMProjectChecker::EnsureSameNativeLists() {
     if (FSameNativeNext.size() == FItems.size())
         return;
-    std::vector<std::pair<quint32, quint32>> byHash(FItems.size()); // hash, global index
-    for (quint32 i = 0; i < quint32(FItems.size()); ++i)
-        byHash[i] = {FItems[i]->OValueCRC, i};
+    FComparableNative.resize(FItems.size());
+    std::vector<std::pair<std::size_t, quint32>> byHash(FItems.size()); // hash, global index
+    for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
+        FComparableNative[i] = ComparableText(FItems[i]->OValue);
+        byHash[i] = {qHash(FComparableNative[i]), i};
+    }
     std::sort(byHash.begin(), byHash.end());
     FSameNativeNext.resize(FItems.size());
     for (std::size_t run = 0; run < byHash.size();) {
@@ -163,6 +184,9 @@ void TQMProjectChecker::ReplaceAcrossFinding(quint32 I, QLatin1StringView Id, TQ
             return;
         store.insert(I, std::move(*Finding));
     }
+    // CheckAll stores every string once after all across-string findings are known.
+    if (FBulk)
+        return;
     if (Store(I, OwnFindings(I)))
         Changed.push_back(I);
 }
@@ -174,21 +198,28 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     const quint32 end =
         std::size_t(Group) + 1 < FGroupStart.size() ? FGroupStart[std::size_t(Group) + 1] : quint32(FItems.size());
     struct TQMKey {
+        quint32 Scope; // the owner control, or 0 for a group that is one menu
         char16_t Translated;
         char16_t Native;
         quint32 Index;
         auto operator<=>(const TQMKey&) const = default;
     };
+    // Which strings share one menu: all of a group the ignore file names as one menu, elsewhere
+    // those of one owner control. A group mixes the items of many menus and dialogs, and its
+    // plain texts and presets belong to no control, so comparing them would mostly find keys
+    // that never meet in one window.
+    const bool oneMenu = FOneMenu.size() > std::size_t(Group) && FOneMenu[std::size_t(Group)];
     std::vector<TQMKey> keys;
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (quint32 i = first; i < end; ++i) {
             const TQMLangItem& item = *FItems[i];
-            if (!IsCheckedTranslation(item))
+            const bool control = item.OwnerCRC != 0 && item.OwnerCRC != 0xFFFFFFFFu;
+            if ((!oneMenu && !control) || !IsCheckedTranslation(item))
                 continue;
             const QChar translated = AcceleratorOf(item.TValue);
             const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
             if (!native.isNull())
-                keys.push_back({translated.unicode(), native.unicode(), i});
+                keys.push_back({oneMenu ? 0u : item.OwnerCRC, translated.unicode(), native.unicode(), i});
         }
         std::sort(keys.begin(), keys.end());
     }
@@ -197,7 +228,8 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     QHash<quint32, TQMCheckFinding> found;
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t runEnd = run;
-        while (runEnd < keys.size() && keys[runEnd].Translated == keys[run].Translated)
+        while (runEnd < keys.size() && keys[runEnd].Scope == keys[run].Scope &&
+               keys[runEnd].Translated == keys[run].Translated)
             ++runEnd;
         if (keys[run].Native != keys[runEnd - 1].Native) {
             for (std::size_t k = run; k < runEnd; ++k) {
@@ -250,13 +282,13 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             break;
     }
     std::sort(members.begin(), members.end());
-    const QString& native = FItems[AnyOfThem]->OValue;
+    const QString& native = FComparableNative[AnyOfThem];
     // Only strings with exactly this native text; another text of the same hash has its own list
     // position but is compared when one of its own strings changes.
     std::vector<quint32> same;
     const bool on = FEffective.IsOn(kCheckInconsistent);
     for (const quint32 i : members) {
-        if (FItems[i]->OValue == native)
+        if (FComparableNative[i] == native)
             same.push_back(i);
     }
     std::vector<quint32> checked;
@@ -266,28 +298,38 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
                 checked.push_back(i);
         }
     }
-    QHash<QString, qsizetype> translations;
-    for (const quint32 i : checked)
-        ++translations[FItems[i]->TValue];
+    // Translations that differ only in the accelerator's place or the ellipsis are one.
+    std::vector<QString> comparable(checked.size());
+    for (std::size_t k = 0; k < checked.size(); ++k)
+        comparable[k] = ComparableText(FItems[checked[k]]->TValue);
+    // checked is a part of same, in the same order.
+    std::size_t next = 0;
+    std::vector<quint32> partners;
     for (const quint32 i : same) {
-        const QString& mine = FItems[i]->TValue;
-        if (translations.size() < 2 || !translations.contains(mine) || !IsCheckedTranslation(*FItems[i]) ||
-            std::find(checked.begin(), checked.end(), i) == checked.end()) {
+        const bool isChecked = next < checked.size() && checked[next] == i;
+        const QString mine = isChecked ? comparable[next++] : QString();
+        partners.clear();
+        if (isChecked) {
+            for (std::size_t k = 0; k < checked.size(); ++k) {
+                if (!OneWording(comparable[k], mine))
+                    partners.push_back(checked[k]);
+            }
+        }
+        if (partners.empty()) {
             ReplaceAcrossFinding(i, kCheckInconsistent, nullptr, Changed);
             continue;
         }
         QStringList named;
-        for (const quint32 k : checked) {
+        for (const quint32 k : partners) {
             if (named.size() == kNamedPartners)
                 break;
-            if (FItems[k]->TValue != mine)
-                named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
+            named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
         }
-        const qsizetype others = qsizetype(checked.size()) - translations.value(mine);
         const TQMCheckKind& kind = *FindCheckKind(kCheckInconsistent);
-        TQMCheckFinding finding{kind.Id, kind.Severity, i,
-                                QStringLiteral("the same native text is translated %1%2")
-                                    .arg(named.join(QStringLiteral(", ")), More(others - named.size()))};
+        TQMCheckFinding finding{
+            kind.Id, kind.Severity, i,
+            QStringLiteral("the same native text is translated %1%2")
+                .arg(named.join(QStringLiteral(", ")), More(qsizetype(partners.size()) - named.size()))};
         ReplaceAcrossFinding(i, kCheckInconsistent, &finding, Changed);
     }
 }
@@ -328,7 +370,8 @@ void TQMProjectChecker::CheckAll() {
 
     std::vector<quint32> changed;
     // Across-string findings first, each computed once per group and per native text; the pass
-    // below then stores every string's findings once.
+    // below then checks and stores every string once.
+    FBulk = true;
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (int g = 0; g < int(FGroupStart.size()); ++g)
             RecheckClashes(g, changed);
@@ -342,7 +385,7 @@ void TQMProjectChecker::CheckAll() {
             if (done[i] || FSameNativeNext[i] == i)
                 continue;
             for (quint32 k = i;;) {
-                if (FItems[k]->OValue == FItems[i]->OValue)
+                if (FComparableNative[k] == FComparableNative[i])
                     done[k] = true;
                 k = FSameNativeNext[k];
                 if (k == i)
@@ -351,6 +394,7 @@ void TQMProjectChecker::CheckAll() {
             RecheckConsistency(i, changed);
         }
     }
+    FBulk = false;
     for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
         if (i + 8 < FItems.size())
             PrefetchTexts(FItems[i + 8]);

@@ -46,8 +46,8 @@ public:
     void CheckAll();
 
     // String GlobalIndex changed (its translation, its completion mark or its flags): checks it
-    // again, and with it the accelerator clashes of its group and the consistency of the strings
-    // with the same native text. Returns the global indices, ascending, whose findings changed
+    // again, and with it the accelerator clashes of its menu or control and the consistency of the
+    // strings with the same native text. Returns the global indices, ascending, whose findings changed
     // (the string itself among them when its own did). Only that group and those strings are
     // looked at, never the whole project. An index outside the project changes nothing.
     // The same call applies an ignore added or removed for that string.
@@ -115,7 +115,10 @@ private:
 
     std::vector<const TQMLangItem*> FItems; // by global index
     std::vector<quint32> FGroupStart;       // global index of each group's first string
-    std::vector<quint32> FSameNativeNext;   // circular list of the strings with the same native-text hash
+    std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableText has one hash
+    std::vector<QString> FComparableNative; // ComparableText of each native text, by global index
+    std::vector<bool> FOneMenu;             // by group: the ignore file says it is one menu
+    bool FBulk = false;                     // CheckAll is collecting across-string findings
     std::vector<TQMStringSlot> FSlots;      // by global index
     // The across-string findings as computed (before ignores), by global index, so that a
     // re-check of a string's own texts keeps them.

@@ -109,6 +109,11 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
 // marked complete and its translation is not empty.
 bool IsCheckedTranslation(const TQMLangItem& Item);
 
+// Text as the consistency check compares it: without its accelerators ("&&" read as "&") and
+// with "\u2026" written as "...", so that two translations differing only in the accelerator's
+// place or the ellipsis's spelling are the same. Text itself (shared) when there is nothing to fold.
+QString ComparableText(const QString& Text);
+
 // The accelerator of Text, case-folded: the character after the first "&" that is followed by
 // neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.
 QChar AcceleratorOf(QStringView Text);

@@ -5,14 +5,15 @@ findings per check for judging by hand.
 
 Usage: scripts/corpus_project.py QMLANG OUT PO_FOLDER... [--sample N] [--seed S] [--checks IDS]
 
-Each PO folder becomes one project, OUT/NAME.json and OUT/NAME.qlp (NAME is the folder's name,
-"de" or "fr"), with one group per PO file and every translated message a complete string. PO
-files name no owner control, so a message context (msgctxt) becomes the owner hash. GTK marks a
+Each PO file becomes one project, as a project holds one program's strings: OUT/LANG-NAME.json
+and OUT/LANG-NAME.qlp (LANG is the folder's name, "de" or "fr"; NAME the file's), one group, every
+translated message a complete string. A message catalog names no owner control nor which strings
+share a menu, so every string is a plain text (owner 0). GTK marks a
 mnemonic with "_"; programs that use "&" are what the checks are made for, so a text with exactly
 one "_" before a letter or digit gets "&" there instead, after every literal "&" is doubled
 (entities such as "&amp;" stay as they are). A text the project file cannot hold (over 511
-characters) is left out and counted. Plural forms become two strings: the singular with the
-first form, the plural with the second.
+characters) is left out and counted. A message with plural forms becomes one string: the plural
+with the second form (the one every count but one uses).
 
 The report goes to standard output; OUT/sample.txt holds the sampled findings with their texts,
 and OUT/findings.json every finding.
@@ -104,31 +105,26 @@ def paragraphs(text):
     return text.replace("\r\n", "\r").replace("\n", "\r")
 
 
-def make_project(folder, language):
-    groups = []
+def make_project(path, language):
+    """The project of one PO file: one group, named as the file."""
+    items = []
     skipped = 0
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".po"):
+    for _, msgid, plural, forms in read_po(path):
+        if not msgid or not forms or not any(forms):
             continue
-        items = []
-        for context, msgid, plural, forms in read_po(os.path.join(folder, name)):
-            if not msgid or not forms or not any(forms):
-                continue
-            pairs = [(msgid, forms[0])]
-            if plural is not None and len(forms) > 1:
-                pairs.append((plural, forms[1]))
-            for native, translated in pairs:
-                native, translated = paragraphs(to_ampersand(native)), paragraphs(to_ampersand(translated))
-                if len(native) > MAX_TEXT or len(translated) > MAX_TEXT or not translated:
-                    skipped += 1
-                    continue
-                items.append({"OValueCRC": text_crc(native), "OwnerCRC": text_crc(context) if context else 0,
-                              "OValue": native, "TValue": translated, "Comment": "", "IsTranslated": True,
-                              "Flags": []})
-        groups.append({"GroupName": name[:-3], "Items": items})
-    project = {"LangAuthor": "Corpus", "LangName": language, "LangComment": "Real reviewed translations",
+        # A project string has one form for every count: the plural, which keeps the number (a
+        # singular form may say "one file" for "%d file").
+        native, translated = (plural, forms[1]) if plural is not None and len(forms) > 1 else (msgid, forms[0])
+        native, translated = paragraphs(to_ampersand(native)), paragraphs(to_ampersand(translated))
+        if len(native) > MAX_TEXT or len(translated) > MAX_TEXT or not translated:
+            skipped += 1
+            continue
+        items.append({"OValueCRC": text_crc(native), "OwnerCRC": 0, "OValue": native, "TValue": translated,
+                      "Comment": "", "IsTranslated": True, "Flags": []})
+    name = os.path.basename(path)[:-3]
+    project = {"LangAuthor": "Corpus", "LangName": language, "LangComment": "Real reviewed translations of " + name,
                "LangCode": LANG_CODES.get(language, 1031), "LangVersion": "1.0.0.0", "LangType": "ltChild",
-               "Groups": groups}
+               "Groups": [{"GroupName": name, "Items": items}]}
     return project, skipped
 
 
@@ -148,28 +144,31 @@ def main():
     texts = {}
     for folder in args.folders:
         language = os.path.basename(os.path.normpath(folder))
-        project, skipped = make_project(folder, language)
-        base = os.path.join(args.out, language)
-        with open(base + ".json", "w", encoding="utf-8") as f:
-            json.dump(project, f, ensure_ascii=False, indent=1)
-        subprocess.run([args.qmlang, "from-json", base + ".json", base + ".qlp"], check=True)
-        count = sum(len(g["Items"]) for g in project["Groups"])
-        strings += count
-        print("%s: %d strings in %d groups (%d left out: longer than %d characters or untranslated)"
-              % (language, count, len(project["Groups"]), skipped, MAX_TEXT))
-        command = [args.qmlang, "check", base + ".qlp", "--no-ignore", "--format", "json"]
-        if args.checks:
-            command += ["--checks", args.checks]
-        result = subprocess.run(command, capture_output=True, text=True)
-        if result.returncode not in (0, 1):
-            sys.exit("qmlang check failed: " + result.stderr)
-        items = [item for g in project["Groups"] for item in g["Items"]]
-        for finding in json.loads(result.stdout):
-            finding["project"] = language
-            if finding["string"] is not None:
-                item = items[finding["string"] - 1]
-                texts[(language, finding["string"])] = (item["OValue"], item["TValue"])
-            findings.append(finding)
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith(".po"):
+                continue
+            project, skipped = make_project(os.path.join(folder, name), language)
+            key = "%s-%s" % (language, name[:-3])
+            base = os.path.join(args.out, key)
+            with open(base + ".json", "w", encoding="utf-8") as f:
+                json.dump(project, f, ensure_ascii=False, indent=1)
+            subprocess.run([args.qmlang, "from-json", base + ".json", base + ".qlp"], check=True)
+            items = project["Groups"][0]["Items"]
+            strings += len(items)
+            print("%s: %d strings (%d left out: longer than %d characters or untranslated)"
+                  % (key, len(items), skipped, MAX_TEXT))
+            command = [args.qmlang, "check", base + ".qlp", "--no-ignore", "--format", "json"]
+            if args.checks:
+                command += ["--checks", args.checks]
+            result = subprocess.run(command, capture_output=True, text=True)
+            if result.returncode not in (0, 1):
+                sys.exit("qmlang check failed: " + result.stderr)
+            for finding in json.loads(result.stdout):
+                finding["project"] = key
+                if finding["string"] is not None:
+                    item = items[finding["string"] - 1]
+                    texts[(key, finding["string"])] = (item["OValue"], item["TValue"])
+                findings.append(finding)
 
     with open(os.path.join(args.out, "findings.json"), "w", encoding="utf-8") as f:
         json.dump(findings, f, ensure_ascii=False, indent=1)
