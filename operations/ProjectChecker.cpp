@@ -87,21 +87,19 @@ void TQMProjectChecker::BuildIndexes() {
 void TQMProjectChecker::EnsureSameNativeLists() {
     if (FSameNativeNext.size() == FItems.size())
         return;
-    FComparableNative.resize(FItems.size());
-    std::vector<std::pair<std::size_t, quint32>> byHash(FItems.size()); // hash, global index
-    for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
-        FComparableNative[i] = ComparableText(FItems[i]->OValue);
-        byHash[i] = {qHash(FComparableNative[i]), i};
-    }
+    // 32 bits of the hash above the global index, so that one sort of plain numbers groups them.
+    std::vector<quint64> byHash(FItems.size());
+    for (quint32 i = 0; i < quint32(FItems.size()); ++i)
+        byHash[i] = quint64(quint32(ComparableTextHash(FItems[i]->OValue))) << 32 | i;
     std::sort(byHash.begin(), byHash.end());
     FSameNativeNext.resize(FItems.size());
     for (std::size_t run = 0; run < byHash.size();) {
         std::size_t end = run + 1;
-        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+        while (end < byHash.size() && byHash[end] >> 32 == byHash[run] >> 32)
             ++end;
         // A circular list in index order.
         for (std::size_t k = run; k < end; ++k)
-            FSameNativeNext[byHash[k].second] = byHash[k + 1 < end ? k + 1 : run].second;
+            FSameNativeNext[quint32(byHash[k])] = quint32(byHash[k + 1 < end ? k + 1 : run]);
         run = end;
     }
 }
@@ -157,10 +155,10 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
     std::vector<TQMCheckFinding> found;
     const TQMLangItem& item = *FItems[I];
     CheckString(item, I, FEffective, found);
-    if (const auto it = FClash.constFind(I); it != FClash.cend())
-        InsertInCatalogOrder(found, *it);
-    if (const auto it = FInconsistent.constFind(I); it != FInconsistent.cend())
-        InsertInCatalogOrder(found, *it);
+    if (I < FClash.size() && !FClash[I].Id.isEmpty())
+        InsertInCatalogOrder(found, FClash[I]);
+    if (I < FInconsistent.size() && !FInconsistent[I].Id.isEmpty())
+        InsertInCatalogOrder(found, FInconsistent[I]);
     // The provided checks stand last in the catalog, so appending keeps its order.
     if (!FProviders.empty() && IsCheckedTranslation(item)) {
         for (const TQMCheckProvider* provider : FProviders) {
@@ -173,16 +171,17 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
 
 void TQMProjectChecker::ReplaceAcrossFinding(quint32 I, QLatin1StringView Id, TQMCheckFinding* Finding,
                                              std::vector<quint32>& Changed) {
-    QHash<quint32, TQMCheckFinding>& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
-    const auto it = store.find(I);
+    std::vector<TQMCheckFinding>& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
     if (Finding == nullptr) {
-        if (it == store.end())
+        if (I >= store.size() || store[I].Id.isEmpty())
             return;
-        store.erase(it);
+        store[I] = {};
     } else {
-        if (it != store.end() && *it == *Finding)
+        if (I < store.size() && store[I] == *Finding)
             return;
-        store.insert(I, std::move(*Finding));
+        if (store.size() != FItems.size())
+            store.resize(FItems.size());
+        store[I] = std::move(*Finding);
     }
     // CheckAll stores every string once after all across-string findings are known.
     if (FBulk)
@@ -261,9 +260,9 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     }
     // Strings that had a clash and have none now, and the new or changed ones.
     std::vector<quint32> had;
-    if (!FClash.isEmpty()) {
+    if (!FClash.empty()) {
         for (quint32 i = first; i < end; ++i) {
-            if (FClash.contains(i) && !found.contains(i))
+            if (!FClash[i].Id.isEmpty() && !found.contains(i))
                 had.push_back(i);
         }
     }
@@ -274,7 +273,18 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
 }
 
 void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint32>& Changed) {
-    std::vector<quint32> members;
+    // Kept between calls: a whole-project check runs this for every text that occurs twice.
+    thread_local std::vector<quint32> members;
+    thread_local std::vector<quint32> same;
+    thread_local std::vector<quint32> checked;
+    thread_local std::vector<const QString*> distinct;
+    thread_local std::vector<std::size_t> wording; // index into distinct
+    thread_local std::vector<bool> differ;
+    thread_local std::vector<quint32> partners;
+    members.clear();
+    same.clear();
+    checked.clear();
+    distinct.clear();
     for (quint32 i = AnyOfThem;;) {
         members.push_back(i);
         i = FSameNativeNext[i];
@@ -282,39 +292,52 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             break;
     }
     std::sort(members.begin(), members.end());
-    const QString& native = FComparableNative[AnyOfThem];
+    const QString& native = FItems[AnyOfThem]->OValue;
     // Only strings with exactly this native text; another text of the same hash has its own list
     // position but is compared when one of its own strings changes.
-    std::vector<quint32> same;
     const bool on = FEffective.IsOn(kCheckInconsistent);
     for (const quint32 i : members) {
-        if (FComparableNative[i] == native)
+        if (SameComparableText(FItems[i]->OValue, native))
             same.push_back(i);
     }
-    std::vector<quint32> checked;
     if (on) {
         for (const quint32 i : same) {
             if (IsCheckedTranslation(*FItems[i]))
                 checked.push_back(i);
         }
     }
-    // Translations that differ only in the accelerator's place or the ellipsis are one.
-    std::vector<QString> comparable(checked.size());
-    for (std::size_t k = 0; k < checked.size(); ++k)
-        comparable[k] = ComparableText(FItems[checked[k]]->TValue);
+    // Translations that differ only in the accelerator's place or the ellipsis are one. Most
+    // strings of a text share one translation, so the wordings are compared once per pair of
+    // distinct ones.
+    wording.resize(checked.size());
+    for (std::size_t k = 0; k < checked.size(); ++k) {
+        const QString& text = FItems[checked[k]]->TValue;
+        const auto at = std::find_if(distinct.begin(), distinct.end(),
+                                     [&text](const QString* D) { return SameComparableText(*D, text); });
+        wording[k] = std::size_t(at - distinct.begin());
+        if (at == distinct.end())
+            distinct.push_back(&text);
+    }
+    differ.assign(distinct.size() * distinct.size(), false);
+    for (std::size_t x = 0; x < distinct.size(); ++x) {
+        for (std::size_t y = x + 1; y < distinct.size(); ++y)
+            differ[x * distinct.size() + y] = differ[y * distinct.size() + x] =
+                !OneWording(ComparableText(*distinct[x]), ComparableText(*distinct[y]));
+    }
     // checked is a part of same, in the same order.
     std::size_t next = 0;
-    std::vector<quint32> partners;
     for (const quint32 i : same) {
         const bool isChecked = next < checked.size() && checked[next] == i;
-        const QString mine = isChecked ? comparable[next++] : QString();
         partners.clear();
-        if (isChecked) {
+        if (isChecked && distinct.size() > 1) {
+            const std::size_t mine = wording[next];
             for (std::size_t k = 0; k < checked.size(); ++k) {
-                if (!OneWording(comparable[k], mine))
+                if (differ[mine * distinct.size() + wording[k]])
                     partners.push_back(checked[k]);
             }
         }
+        if (isChecked)
+            ++next;
         if (partners.empty()) {
             ReplaceAcrossFinding(i, kCheckInconsistent, nullptr, Changed);
             continue;
@@ -385,7 +408,7 @@ void TQMProjectChecker::CheckAll() {
             if (done[i] || FSameNativeNext[i] == i)
                 continue;
             for (quint32 k = i;;) {
-                if (FComparableNative[k] == FComparableNative[i])
+                if (SameComparableText(FItems[k]->OValue, FItems[i]->OValue))
                     done[k] = true;
                 k = FSameNativeNext[k];
                 if (k == i)

@@ -115,15 +115,14 @@ private:
 
     std::vector<const TQMLangItem*> FItems; // by global index
     std::vector<quint32> FGroupStart;       // global index of each group's first string
-    std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableText has one hash
-    std::vector<QString> FComparableNative; // ComparableText of each native text, by global index
+    std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableTextHash is one
     std::vector<bool> FOneMenu;             // by group: the ignore file says it is one menu
     bool FBulk = false;                     // CheckAll is collecting across-string findings
     std::vector<TQMStringSlot> FSlots;      // by global index
-    // The across-string findings as computed (before ignores), by global index, so that a
-    // re-check of a string's own texts keeps them.
-    QHash<quint32, TQMCheckFinding> FClash;
-    QHash<quint32, TQMCheckFinding> FInconsistent;
+    // The across-string findings as computed (before ignores), by global index (an empty Id for
+    // none; empty until the first finding), so that a re-check of a string's own texts keeps them.
+    std::vector<TQMCheckFinding> FClash;
+    std::vector<TQMCheckFinding> FInconsistent;
     std::vector<TQMProjectFinding> FProjectFindings;
     int FErrors = 0;
     int FWarnings = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -173,14 +174,16 @@ bool IsDateFormat(QStringView Text) {
 // prose; "%1$s" may be followed by one), numbered markers %1..%99 (also %L1, the longest digit
 // run), brace markers {0}, {0:N2}, {0,5} and {name} with name an identifier, and a "%" that
 // starts none of them (Percent; only the caller knows whether the text is a format string).
-// "%%", "{{" and "}}" are literal characters.
-void PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
+// "%%", "{{" and "}}" are literal characters. Returns whether Text has a "%%".
+bool PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
     Markers.clear();
+    bool literalPercent = false;
     const qsizetype n = Text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = Text[i];
         if (c == u'%') {
             if (i + 1 < n && Text[i + 1] == u'%') {
+                literalPercent = true;
                 ++i;
                 continue;
             }
@@ -240,6 +243,7 @@ void PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
             }
         }
     }
+    return literalPercent;
 }
 
 bool SameValue(const TQMMarker& A, const TQMMarker& B) {
@@ -282,14 +286,13 @@ void CheckPlaceholders(const TQMLangItem& Item, quint32 String, std::vector<TQMC
     // Kept between calls: a whole-project check would otherwise allocate its lists per string.
     thread_local std::vector<TQMMarker> a;
     thread_local std::vector<TQMMarker> b;
-    PlaceMarkers(Item.OValue, a);
+    const bool nativeHasLiteralPercent = PlaceMarkers(Item.OValue, a);
     PlaceMarkers(Item.TValue, b);
     // A "%" of its own matters only where the text goes through printf; in prose ("50 % of",
     // "100%") it is a sign.
-    const bool format =
-        Item.OValue.contains(QStringLiteral("%%")) || std::any_of(a.begin(), a.end(), [](const TQMMarker& M) {
-            return M.Kind == TQMMarkerKind::Printf || M.Kind == TQMMarkerKind::Positional;
-        });
+    const bool format = nativeHasLiteralPercent || std::any_of(a.begin(), a.end(), [](const TQMMarker& M) {
+                            return M.Kind == TQMMarkerKind::Printf || M.Kind == TQMMarkerKind::Positional;
+                        });
     if (!format) {
         const auto percent = [](const TQMMarker& M) { return M.Kind == TQMMarkerKind::Percent; };
         a.erase(std::remove_if(a.begin(), a.end(), percent), a.end());
@@ -416,7 +419,7 @@ qsizetype EntityLength(QStringView Text, qsizetype I) {
 // digit runs joined by "." or "," and by a space (also the no-break ones) or "'" before a group
 // of three. Digits of place markers ("%1", "%5.2f", "{0}") and entities are not numbers of the
 // text. Each number is paired with its place in Text, for the message.
-void NumbersOf(QStringView Text, std::vector<std::pair<QString, QStringView>>& Numbers) {
+void NumbersOf(QStringView Text, std::vector<std::pair<std::u16string, QStringView>>& Numbers) {
     Numbers.clear();
     const qsizetype n = Text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -440,14 +443,14 @@ void NumbersOf(QStringView Text, std::vector<std::pair<QString, QStringView>>& N
         }
         if (!IsDigit(c))
             continue;
-        QString digits;
+        std::u16string digits; // short enough to need no allocation
         const qsizetype start = i;
         qsizetype p = i;
         for (;;) {
             const qsizetype run = p;
             while (p < n && IsDigit(Text[p]))
                 ++p;
-            digits += Text.sliced(run, p - run);
+            digits.append(Text.utf16() + run, std::size_t(p - run));
             if (p + 1 >= n || !IsDigit(Text[p + 1]))
                 break;
             const QChar separator = Text[p];
@@ -467,8 +470,8 @@ void NumbersOf(QStringView Text, std::vector<std::pair<QString, QStringView>>& N
 }
 
 void CheckNumbers(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckFinding>& Found) {
-    thread_local std::vector<std::pair<QString, QStringView>> native;
-    thread_local std::vector<std::pair<QString, QStringView>> translated;
+    thread_local std::vector<std::pair<std::u16string, QStringView>> native;
+    thread_local std::vector<std::pair<std::u16string, QStringView>> translated;
     NumbersOf(Item.OValue, native);
     if (native.empty())
         return;
@@ -614,33 +617,42 @@ struct TQMTextTraits {
     qsizetype Paragraphs = 0;
 };
 
+// What each ASCII character tells TraitsOf, so that its pass over a text is one table look-up and
+// one "or" per character; the rarer facts are then looked for only in texts that may have them.
+enum : quint8 { kMarker = 1, kAmpersand = 2, kBreak = 4, kAngle = 8, kDigit = 16 };
+
+constexpr std::array<quint8, 128> MakeTraitTable() {
+    std::array<quint8, 128> table{};
+    table['%'] = table['{'] = kMarker;
+    table['&'] = kAmpersand;
+    table['\r'] = kBreak;
+    table['<'] = kAngle;
+    for (char c = '0'; c <= '9'; ++c)
+        table[std::size_t(c)] = kDigit;
+    return table;
+}
+
+constexpr std::array<quint8, 128> kTraitTable = MakeTraitTable();
+
 TQMTextTraits TraitsOf(QStringView Text) {
-    TQMTextTraits traits;
-    char16_t previous = 0;
+    quint8 seen = 0;
+    bool doubleSpace = false;
+    bool space = false;
     for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case u'%':
-        case u'{':
-            traits.MayHaveMarkers = true;
-            break;
-        case u'&':
-            traits.HasAmpersand = true;
-            break;
-        case u'\r':
-            ++traits.Paragraphs;
-            break;
-        case u'<':
-            traits.HasAngle = true;
-            break;
-        case u' ':
-            traits.HasDoubleSpace |= previous == u' ';
-            break;
-        default:
-            traits.HasDigit |= c.unicode() >= u'0' && c.unicode() <= u'9';
-            break;
-        }
-        previous = c.unicode();
+        const char16_t u = c.unicode();
+        if (u < 128)
+            seen |= kTraitTable[u];
+        doubleSpace |= space && u == u' ';
+        space = u == u' ';
     }
+    TQMTextTraits traits;
+    traits.MayHaveMarkers = (seen & kMarker) != 0;
+    traits.HasAmpersand = (seen & kAmpersand) != 0;
+    traits.HasAngle = (seen & kAngle) != 0;
+    traits.HasDigit = (seen & kDigit) != 0;
+    if (seen & kBreak)
+        traits.Paragraphs = Text.count(u'\r');
+    traits.HasDoubleSpace = doubleSpace;
     return traits;
 }
 
@@ -945,4 +957,82 @@ QString ComparableText(const QString& Text) {
         }
     }
     return out;
+}
+
+namespace {
+
+// The characters of Text as the consistency check compares them, one by one and without a copy:
+// accelerators left out ("&&" read as "&"), and "..." and "\u2026" both read as "\u2026".
+class TQMComparableReader {
+public:
+    explicit TQMComparableReader(QStringView Text) : FText(Text) {}
+    // The next character; false at the end.
+    bool Next(char16_t& C) {
+        const qsizetype n = FText.size();
+        while (FAt < n) {
+            const char16_t c = FText[FAt].unicode();
+            if (c == u'.' && FAt + 2 < n && FText[FAt + 1] == u'.' && FText[FAt + 2] == u'.') {
+                FAt += 3;
+                C = u'\u2026';
+                return true;
+            }
+            ++FAt;
+            if (c == u'&' && FAt < n) {
+                const QChar next = FText[FAt];
+                if (next == u'&') {
+                    ++FAt;
+                } else if (!next.isSpace() && EntityLength(FText, FAt - 1) == 0) {
+                    continue; // an accelerator
+                }
+            }
+            C = c;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QStringView FText;
+    qsizetype FAt = 0;
+};
+
+} // namespace
+
+bool SameComparableText(QStringView A, QStringView B) {
+    if (A == B)
+        return true;
+    TQMComparableReader a(A);
+    TQMComparableReader b(B);
+    for (;;) {
+        char16_t ca = 0;
+        char16_t cb = 0;
+        const bool moreA = a.Next(ca);
+        const bool moreB = b.Next(cb);
+        if (moreA != moreB)
+            return false;
+        if (!moreA)
+            return true;
+        if (ca != cb)
+            return false;
+    }
+}
+
+std::size_t ComparableTextHash(QStringView Text) {
+    // FNV-1a over the characters the comparison sees. Most texts have nothing to fold: they are
+    // hashed as they are, and the reader takes over only at the first "&" or ".".
+    constexpr std::size_t kBasis = 14695981039346656037ull;
+    constexpr std::size_t kPrime = 1099511628211ull;
+    std::size_t h = kBasis;
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'.') {
+            h = kBasis;
+            TQMComparableReader reader(Text);
+            for (char16_t folded = 0; reader.Next(folded);)
+                h = (h ^ folded) * kPrime;
+            return h;
+        }
+        h = (h ^ u) * kPrime;
+    }
+    return h;
 }

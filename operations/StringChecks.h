@@ -4,6 +4,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -113,6 +114,10 @@ bool IsCheckedTranslation(const TQMLangItem& Item);
 // with "\u2026" written as "...", so that two translations differing only in the accelerator's
 // place or the ellipsis's spelling are the same. Text itself (shared) when there is nothing to fold.
 QString ComparableText(const QString& Text);
+// Whether A and B are one text to the consistency check, and a hash that agrees with it; neither
+// copies the texts ("..." and "\u2026" are one, as in ComparableText).
+bool SameComparableText(QStringView A, QStringView B);
+std::size_t ComparableTextHash(QStringView Text);
 
 // The accelerator of Text, case-folded: the character after the first "&" that is followed by
 // neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.

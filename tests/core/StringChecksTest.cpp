@@ -680,9 +680,18 @@ TEST(ComparableText, LeavesOutAcceleratorsAndSpellsTheEllipsisOneWay) {
                  {u"Fonts &amp; Colours", u"Fonts &amp; Colours"},
                  {u"end&", u"end&"},
                  {u"Plain", u"Plain"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ComparableText(QString::fromUtf16(c.text)), QString::fromUtf16(c.expected))
-            << QString::fromUtf16(c.text).toStdString();
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString expected = QString::fromUtf16(c.expected);
+        EXPECT_EQ(ComparableText(text), expected) << text.toStdString();
+        // The comparison without copies agrees, and so does its hash.
+        EXPECT_TRUE(SameComparableText(text, expected)) << text.toStdString();
+        EXPECT_EQ(ComparableTextHash(text), ComparableTextHash(expected)) << text.toStdString();
+    }
+    EXPECT_FALSE(SameComparableText(u"Open", u"Open."));
+    EXPECT_FALSE(SameComparableText(u"&Open", u"Open&"));
+    EXPECT_FALSE(SameComparableText(u"Fonts && Colours", u"Fonts Colours"));
+    EXPECT_NE(ComparableTextHash(u"Open"), ComparableTextHash(u"Open..."));
 }
 
 } // namespace
