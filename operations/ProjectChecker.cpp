@@ -155,10 +155,10 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
     std::vector<TQMCheckFinding> found;
     const TQMLangItem& item = *FItems[I];
     CheckString(item, I, FEffective, found);
-    if (I < FClash.size() && !FClash[I].Id.isEmpty())
-        InsertInCatalogOrder(found, FClash[I]);
-    if (I < FInconsistent.size() && !FInconsistent[I].Id.isEmpty())
-        InsertInCatalogOrder(found, FInconsistent[I]);
+    if (const TQMCheckFinding* clash = FClash.Find(I))
+        InsertInCatalogOrder(found, *clash);
+    if (const TQMCheckFinding* inconsistent = FInconsistent.Find(I))
+        InsertInCatalogOrder(found, *inconsistent);
     // The provided checks stand last in the catalog, so appending keeps its order.
     if (!FProviders.empty() && IsCheckedTranslation(item)) {
         for (const TQMCheckProvider* provider : FProviders) {
@@ -171,17 +171,22 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
 
 void TQMProjectChecker::ReplaceAcrossFinding(quint32 I, QLatin1StringView Id, TQMCheckFinding* Finding,
                                              std::vector<quint32>& Changed) {
-    std::vector<TQMCheckFinding>& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
+    TQMAcrossFindings& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
+    const TQMCheckFinding* now = store.Find(I);
     if (Finding == nullptr) {
-        if (I >= store.size() || store[I].Id.isEmpty())
+        if (now == nullptr)
             return;
-        store[I] = {};
+        store.Pool[std::size_t(store.At[I])] = {};
     } else {
-        if (I < store.size() && store[I] == *Finding)
+        if (now != nullptr && *now == *Finding)
             return;
-        if (store.size() != FItems.size())
-            store.resize(FItems.size());
-        store[I] = std::move(*Finding);
+        if (store.At.size() != FItems.size())
+            store.At.assign(FItems.size(), -1);
+        if (store.At[I] < 0) {
+            store.At[I] = qint32(store.Pool.size());
+            store.Pool.emplace_back();
+        }
+        store.Pool[std::size_t(store.At[I])] = std::move(*Finding);
     }
     // CheckAll stores every string once after all across-string findings are known.
     if (FBulk)
@@ -197,10 +202,12 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     const quint32 end =
         std::size_t(Group) + 1 < FGroupStart.size() ? FGroupStart[std::size_t(Group) + 1] : quint32(FItems.size());
     struct TQMKey {
-        quint32 Scope; // the owner control, or 0 for a group that is one menu
-        char16_t Translated;
-        char16_t Native;
+        quint64 Key; // the scope (the owner control, or 0 for a group that is one menu), the
+                     // translation's accelerator and the native text's, 32, 16 and 16 bits
         quint32 Index;
+        char16_t Translated() const { return char16_t(Key >> 16); }
+        char16_t Native() const { return char16_t(Key); }
+        quint32 Scope() const { return quint32(Key >> 32); }
         auto operator<=>(const TQMKey&) const = default;
     };
     // Which strings share one menu: all of a group the ignore file names as one menu, elsewhere
@@ -215,10 +222,15 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
             const bool control = item.OwnerCRC != 0 && item.OwnerCRC != 0xFFFFFFFFu;
             if ((!oneMenu && !control) || !IsCheckedTranslation(item))
                 continue;
-            const QChar translated = AcceleratorOf(item.TValue);
-            const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
-            if (!native.isNull())
-                keys.push_back({oneMenu ? 0u : item.OwnerCRC, translated.unicode(), native.unicode(), i});
+            // Kept by string: a keystroke changes one translation and the group is read again.
+            quint32& accelerators = FAccelerators[i];
+            if (accelerators == kUnknownAccelerators) {
+                const QChar translated = AcceleratorOf(item.TValue);
+                const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
+                accelerators = quint32(translated.unicode()) << 16 | native.unicode();
+            }
+            if ((accelerators & 0xFFFFu) != 0)
+                keys.push_back({quint64(oneMenu ? 0u : item.OwnerCRC) << 32 | accelerators, i});
         }
         std::sort(keys.begin(), keys.end());
     }
@@ -227,15 +239,14 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     QHash<quint32, TQMCheckFinding> found;
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t runEnd = run;
-        while (runEnd < keys.size() && keys[runEnd].Scope == keys[run].Scope &&
-               keys[runEnd].Translated == keys[run].Translated)
+        while (runEnd < keys.size() && keys[runEnd].Key >> 16 == keys[run].Key >> 16)
             ++runEnd;
-        if (keys[run].Native != keys[runEnd - 1].Native) {
+        if (keys[run].Native() != keys[runEnd - 1].Native()) {
             for (std::size_t k = run; k < runEnd; ++k) {
                 // The partners in project order.
                 std::vector<const TQMKey*> partners;
                 for (std::size_t p = run; p < runEnd; ++p) {
-                    if (keys[p].Native != keys[k].Native)
+                    if (keys[p].Native() != keys[k].Native())
                         partners.push_back(&keys[p]);
                 }
                 std::sort(partners.begin(), partners.end(),
@@ -245,14 +256,14 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
                     if (named.size() == kNamedPartners)
                         break;
                     named << QStringLiteral("%1 ('%2' in the native text)")
-                                 .arg(StringName(partner->Index), QChar(partner->Native).toUpper());
+                                 .arg(StringName(partner->Index), QChar(partner->Native()).toUpper());
                 }
                 const qsizetype others = qsizetype(partners.size());
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
                 found.insert(keys[k].Index,
                              {kind.Id, kind.Severity, keys[k].Index,
                               QStringLiteral("accelerator '%1' (native '%2') is also used by %3%4")
-                                  .arg(QChar(keys[k].Translated).toUpper(), QChar(keys[k].Native).toUpper(),
+                                  .arg(QChar(keys[k].Translated()).toUpper(), QChar(keys[k].Native()).toUpper(),
                                        named.join(QStringLiteral(", ")), More(others - named.size()))});
             }
         }
@@ -260,9 +271,9 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     }
     // Strings that had a clash and have none now, and the new or changed ones.
     std::vector<quint32> had;
-    if (!FClash.empty()) {
+    if (!FClash.At.empty()) {
         for (quint32 i = first; i < end; ++i) {
-            if (!FClash[i].Id.isEmpty() && !found.contains(i))
+            if (FClash.Find(i) != nullptr && !found.contains(i))
                 had.push_back(i);
         }
     }
@@ -387,8 +398,9 @@ void TQMProjectChecker::CheckAll() {
     FWarnings = 0;
     FIgnored = 0;
     FProjectFindings.clear();
-    FClash.clear();
-    FInconsistent.clear();
+    FClash.Clear();
+    FInconsistent.Clear();
+    FAccelerators.assign(FItems.size(), kUnknownAccelerators);
     CheckProjectTexts();
 
     std::vector<quint32> changed;
@@ -431,6 +443,7 @@ std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
     std::vector<quint32> changed;
     if (GlobalIndex >= FItems.size() || FSlots.size() != FItems.size())
         return changed;
+    FAccelerators[GlobalIndex] = kUnknownAccelerators;
     if (FEffective.IsOn(kCheckAcceleratorClash))
         RecheckClashes(GroupOf(GlobalIndex), changed);
     if (FEffective.IsOn(kCheckInconsistent)) {

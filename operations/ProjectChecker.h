@@ -117,12 +117,30 @@ private:
     std::vector<quint32> FGroupStart;       // global index of each group's first string
     std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableTextHash is one
     std::vector<bool> FOneMenu;             // by group: the ignore file says it is one menu
-    bool FBulk = false;                     // CheckAll is collecting across-string findings
-    std::vector<TQMStringSlot> FSlots;      // by global index
-    // The across-string findings as computed (before ignores), by global index (an empty Id for
-    // none; empty until the first finding), so that a re-check of a string's own texts keeps them.
-    std::vector<TQMCheckFinding> FClash;
-    std::vector<TQMCheckFinding> FInconsistent;
+    // By global index: the accelerators of the translation and of the native text (16 bits each),
+    // as the clash check last read them.
+    static constexpr quint32 kUnknownAccelerators = 0xFFFFFFFFu;
+    std::vector<quint32> FAccelerators;
+    bool FBulk = false;                // CheckAll is collecting across-string findings
+    std::vector<TQMStringSlot> FSlots; // by global index
+    // The findings of one across-string check as computed (before ignores), by global index, so
+    // that a re-check of a string's own texts keeps them. Few strings have one: each gets a place
+    // in Pool when it first has one, and keeps it.
+    struct TQMAcrossFindings {
+        std::vector<qint32> At;            // by global index: the place in Pool, -1 for none; empty until the first
+        std::vector<TQMCheckFinding> Pool; // an empty Id for a place whose string has none now
+
+        const TQMCheckFinding* Find(quint32 I) const {
+            return I < At.size() && At[I] >= 0 && !Pool[std::size_t(At[I])].Id.isEmpty() ? &Pool[std::size_t(At[I])]
+                                                                                         : nullptr;
+        }
+        void Clear() {
+            At.clear();
+            Pool.clear();
+        }
+    };
+    TQMAcrossFindings FClash;
+    TQMAcrossFindings FInconsistent;
     std::vector<TQMProjectFinding> FProjectFindings;
     int FErrors = 0;
     int FWarnings = 0;

@@ -8,7 +8,7 @@ The project is made with `qmlang from-json` from menu-like strings with accelera
 markers and paragraph breaks, most of them complete, a tenth of the native texts repeated.
 With --corpus it is made of real interface texts instead (scripts/corpus makes the folder; GTK's
 "_" mnemonics become "&" accelerators as scripts/corpus_project.py does): the folder's messages
-over and over, half of the repetitions word for word and half with a number added, in groups of
+over and over, half of the repetitions word for word and half with a word added, in groups of
 200 strings whose strings share an owner control eight by eight, every tenth group named one menu
 in the ignore file.
 The two commands run in turn, five times each; the medians and their ratio are printed.
@@ -64,7 +64,9 @@ def make_corpus_project(count, path, folder):
         native, translated = pairs[i % len(pairs)]
         round_ = i // len(pairs)
         if round_ % 2 == 1:
-            native, translated = "%s %d" % (native, round_), "%s %d" % (translated, round_)
+            # A word of letters, not a number: real interface texts seldom have digits.
+            word = " (" + "abcdefghijklmnopqrstuvwxyz"[round_ % 26] * (1 + round_ // 26) + ")"
+            native, translated = native + word, translated + word
         if i % 200 == 0:
             groups.append({"GroupName": "Group %d" % (i // 200), "Items": []})
             if (i // 200) % 10 == 0:
