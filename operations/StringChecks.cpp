@@ -170,10 +170,9 @@ bool IsDateFormat(QStringView Text) {
     return false;
 }
 
-// The place markers of Text, in order: printf conversions followed by no letter ("90%ige" is
-// prose; "%1$s" may be followed by one), numbered markers %1..%99 (also %L1, the longest digit
-// run), brace markers {0}, {0:N2}, {0,5} and {name} with name an identifier, and a "%" that
-// starts none of them (Percent; only the caller knows whether the text is a format string).
+// The place markers of Text, in order: printf conversions (see "glued" below), numbered markers %1..%99 (also %L1, the
+// longest digit run), brace markers {0}, {0:N2}, {0,5} and {name} with name an identifier, and a "%" that starts none
+// of them (Percent; only the caller knows whether the text is a format string).
 // "%%", "{{" and "}}" are literal characters. Returns whether Text has a "%%".
 bool PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
     Markers.clear();
@@ -188,8 +187,12 @@ bool PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
                 continue;
             }
             TQMMarker marker;
-            if (const qsizetype length = PrintfLength(Text, i, marker.Type, marker.Number);
-                length > 0 && (marker.Number > 0 || i + length == n || !Text[i + length].isLetter())) {
+            const qsizetype length = PrintfLength(Text, i, marker.Type, marker.Number);
+            // A conversion glued to a word is prose after a number ("90%ige") and a numbered
+            // marker before a unit ("%1px"); elsewhere ("%sx%s", "%dth") it is a conversion.
+            const bool glued = length > 0 && marker.Number == 0 && i + length < n && Text[i + length].isLetter() &&
+                               ((i > 0 && Text[i - 1].isDigit()) || (Text[i + 1] >= u'1' && Text[i + 1] <= u'9'));
+            if (length > 0 && !glued) {
                 marker.Text = Text.sliced(i, length);
                 marker.Kind = marker.Number > 0 ? TQMMarkerKind::Positional : TQMMarkerKind::Printf;
                 marker.Spelling = marker.Text.sliced(marker.Number > 0 ? marker.Text.indexOf(u'$') + 1 : 1);
@@ -898,11 +901,19 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
         const TQMTextTraits translated = TraitsOf(Item.TValue);
         if (Selection.IsOn(iPlaceholders) && (native.MayHaveMarkers || translated.MayHaveMarkers))
             CheckPlaceholders(Item, GlobalIndex, Found);
-        if (Selection.IsOn(iParagraphs) && native.Paragraphs != translated.Paragraphs)
-            Found.push_back(Finding(iParagraphs, GlobalIndex,
-                                    QStringLiteral("paragraph breaks: %1 in the native text, %2 in the translation")
-                                        .arg(native.Paragraphs)
-                                        .arg(translated.Paragraphs)));
+        if (Selection.IsOn(iParagraphs) && native.Paragraphs != translated.Paragraphs) {
+            TQMCheckFinding finding =
+                Finding(iParagraphs, GlobalIndex,
+                        QStringLiteral("paragraph breaks: %1 in the native text, %2 in the translation")
+                            .arg(native.Paragraphs)
+                            .arg(translated.Paragraphs));
+            // A text whose breaks are all gone runs its paragraphs into one; one broken
+            // elsewhere, or broken where the native text is not (a list of names), is laid out
+            // otherwise, as translators do for a longer or shorter language.
+            if (translated.Paragraphs > 0)
+                finding.Severity = TQMCheckSeverity::Warning;
+            Found.push_back(std::move(finding));
+        }
         if (Selection.IsOn(iAccelerator) && (native.HasAmpersand || translated.HasAmpersand)) {
             const qsizetype a = AcceleratorCount(Item.OValue);
             const qsizetype b = AcceleratorCount(Item.TValue);

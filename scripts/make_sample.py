@@ -419,6 +419,7 @@ IGNORES = [
     # Both strings of each text have the same two hashes, so one entry silences both.
     ("Size", 0, "inconsistent", "Brush diameter here, the canvas's dimensions in the dialog"),
     ("Opacity", 0, "inconsistent", "The layer panel's label takes a colon"),
+    ("Opacity", 0, "end-punctuation", "The layer panel's label takes a colon"),
     ("Lasso", "ToolPalette.LassoButton", "identical", "The same word in German"),
     ("Text", "ToolPalette.TextButton", "identical", "The same word in German"),
     ("Hand", "ToolPalette.HandButton", "identical", "The same word in German"),
