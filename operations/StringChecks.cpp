@@ -188,10 +188,11 @@ bool PlaceMarkers(QStringView Text, std::vector<TQMMarker>& Markers) {
             }
             TQMMarker marker;
             const qsizetype length = PrintfLength(Text, i, marker.Type, marker.Number);
-            // A conversion glued to a word is prose after a number ("90%ige") and a numbered
-            // marker before a unit ("%1px"); elsewhere ("%sx%s", "%dth") it is a conversion.
+            // A conversion glued to a word is prose after a number ("90%ige") or with flags or a
+            // width ("%-encoding"; "%1px" is a numbered marker before a unit); a bare one
+            // ("%sx%s", "%dth") is a conversion.
             const bool glued = length > 0 && marker.Number == 0 && i + length < n && Text[i + length].isLetter() &&
-                               ((i > 0 && Text[i - 1].isDigit()) || (Text[i + 1] >= u'1' && Text[i + 1] <= u'9'));
+                               ((i > 0 && Text[i - 1].isDigit()) || !Text[i + 1].isLetter());
             if (length > 0 && !glued) {
                 marker.Text = Text.sliced(i, length);
                 marker.Kind = marker.Number > 0 ? TQMMarkerKind::Positional : TQMMarkerKind::Printf;
@@ -479,11 +480,32 @@ void CheckNumbers(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckF
     if (native.empty())
         return;
     NumbersOf(Item.TValue, translated);
+    // The digit runs of a number as written: "01.11.2009" is also 01, 11 and 2009, so that a date
+    // or a list ("1-3,7,11") written with other separators is found.
+    const auto runsOf = [](QStringView Written, auto&& Visit) {
+        for (qsizetype i = 0; i < Written.size();) {
+            qsizetype end = i;
+            while (end < Written.size() && Written[end].isDigit())
+                ++end;
+            if (end > i && !Visit(Written.sliced(i, end - i)))
+                return false;
+            i = std::max(end, i + 1);
+        }
+        return true;
+    };
+    const auto inTranslation = [&](QStringView Digits) {
+        return std::any_of(translated.begin(), translated.end(), [&](const auto& T) {
+            return QStringView(T.first) == Digits ||
+                   !runsOf(T.second, [Digits](QStringView Run) { return Run != Digits; });
+        });
+    };
     QStringList missing;
     for (const auto& [digits, written] : native) {
-        const auto same = [&digits](const auto& T) { return T.first == digits; };
-        if (std::none_of(translated.begin(), translated.end(), same) && !missing.contains(written))
-            missing << written.toString();
+        // A single digit is as often written as a word ("2 characters", "zwei Zeichen").
+        if (digits.size() < 2 || inTranslation(QStringView(digits)) ||
+            runsOf(written, [&](QStringView Run) { return inTranslation(Run); }) || missing.contains(written))
+            continue;
+        missing << written.toString();
     }
     if (missing.isEmpty())
         return;

@@ -172,21 +172,22 @@ def main():
 
     with open(os.path.join(args.out, "findings.json"), "w", encoding="utf-8") as f:
         json.dump(findings, f, ensure_ascii=False, indent=1)
+    # A check whose findings have two severities (placeholders, paragraphs) is counted apart by each.
     by_check = collections.defaultdict(list)
     for finding in findings:
-        by_check[finding["id"]].append(finding)
+        by_check[(finding["id"], finding["severity"])].append(finding)
     print("\n%d strings, %d findings\n" % (strings, len(findings)))
     print("| check | severity | findings | per 10,000 strings |")
     print("|---|---|---:|---:|")
-    for check, found in sorted(by_check.items(), key=lambda kv: -len(kv[1])):
-        print("| `%s` | %s | %d | %.1f |" % (check, found[0]["severity"], len(found), len(found) * 10000 / strings))
+    for (check, severity), found in sorted(by_check.items(), key=lambda kv: -len(kv[1])):
+        print("| `%s` | %s | %d | %.1f |" % (check, severity, len(found), len(found) * 10000 / strings))
 
     rng = random.Random(args.seed)
     with open(os.path.join(args.out, "sample.txt"), "w", encoding="utf-8") as f:
-        for check, found in sorted(by_check.items()):
+        for (check, severity), found in sorted(by_check.items()):
             sample = rng.sample(found, min(args.sample, len(found)))
             sample.sort(key=lambda F: (F["project"], F["string"] or 0))
-            f.write("==== %s: %d of %d findings\n" % (check, len(sample), len(found)))
+            f.write("==== %s (%s): %d of %d findings\n" % (check, severity, len(sample), len(found)))
             for k, finding in enumerate(sample, 1):
                 native, translated = texts.get((finding["project"], finding["string"]), ("", ""))
                 f.write("%d. %s String-%s (%s): %s\n   N: %s\n   T: %s\n" % (
