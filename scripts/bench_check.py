@@ -55,7 +55,9 @@ def make_corpus_project(count, path, folder):
         if name.endswith(".po"):
             for _, msgid, plural, forms in read_po(os.path.join(folder, name)):
                 if msgid and forms and forms[-1]:
-                    native, translated = paragraphs(to_ampersand(plural or msgid)), paragraphs(to_ampersand(forms[-1]))
+                    native, translated = plural or msgid, forms[-1]
+                    native, translated = (paragraphs(to_ampersand(native, translated)),
+                                          paragraphs(to_ampersand(translated, native)))
                     if len(native) < 480 and len(translated) < 480:
                         pairs.append((native, translated))
     groups = []

@@ -83,7 +83,7 @@ def read_po(path):
     return messages
 
 
-def to_ampersand(text):
+def to_ampersand(text, other=""):
     """GTK's "_" mnemonic as "&", literal ampersands doubled; see the module's description."""
     out = []
     i = 0
@@ -96,9 +96,25 @@ def to_ampersand(text):
     text = "".join(out)
     if text.count("_") == 1:
         at = text.index("_")
-        if at + 1 < len(text) and text[at + 1].isalnum():
+        if at + 1 < len(text) and text[at + 1].isalnum() and not is_identifier(text, at, other):
             text = text[:at] + "&" + text[at + 1:]
     return text
+
+
+def is_identifier(text, at, other):
+    """Whether the "_" at text[at] joins the parts of a name ("KP_Down", a name the other text
+    keeps as it is) rather than marking a mnemonic ("_Open", "E_xit", "Dese_lect All"). other is
+    the message's other text."""
+    before = at
+    while before > 0 and text[before - 1].isalnum():
+        before -= 1
+    after = at + 1
+    while after < len(text) and text[after].isalnum():
+        after += 1
+    if before == at:
+        return False  # at the start of a word
+    # Mid-word before a capital ("Scroll_Lock"), or a name both texts have ("filter_mode").
+    return text[at + 1].isupper() or text[before:after] in re.findall(r"\w+", other)
 
 
 def paragraphs(text):
@@ -115,7 +131,8 @@ def make_project(path, language):
         # A project string has one form for every count: the plural, which keeps the number (a
         # singular form may say "one file" for "%d file").
         native, translated = (plural, forms[1]) if plural is not None and len(forms) > 1 else (msgid, forms[0])
-        native, translated = paragraphs(to_ampersand(native)), paragraphs(to_ampersand(translated))
+        native, translated = (paragraphs(to_ampersand(native, translated)),
+                              paragraphs(to_ampersand(translated, native)))
         if len(native) > MAX_TEXT or len(translated) > MAX_TEXT or not translated:
             skipped += 1
             continue
