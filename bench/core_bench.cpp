@@ -1,5 +1,6 @@
 // Core throughput next to the physical baselines it is judged against: reading the project file
 // with plain 1 MiB reads, writing the same number of bytes, and zlib level 1 over the raw table.
+#include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/ProjectBackups.h"
@@ -345,7 +346,11 @@ void StringChangedAfterTyping(benchmark::State& State, int GroupSize) {
     const int n = int(State.range(0));
     TQMLangProjectDB db;
     MakeCheckProject(db, n, GroupSize);
-    TQMProjectChecker checker(db, TQMCheckSelection::All());
+    // Every group one menu, so that the clash check compares the whole group of the string.
+    TQMCheckIgnores menus;
+    for (int g = 0; g < db.GroupCount(); ++g)
+        menus.SetOneMenu(db.GetValue(quint32(g))->GroupName, true);
+    TQMProjectChecker checker(db, TQMCheckSelection::All(), &menus);
     checker.CheckAll();
     const quint32 index = quint32(n / 2 - n / 2 % GroupSize + 1); // a complete string inside a group
     TQMLangItem& item = *ItemAt(db, index);

@@ -418,9 +418,17 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
     }
 
+    // Written at the end in one piece: a line at a time costs a write each, and a project of
+    // many strings can have thousands of findings.
+    QString lines;
+    const auto line = [&lines](const QString& Line) {
+        if (!lines.isEmpty())
+            lines += u'\n';
+        lines += Line;
+    };
     const auto emitProject = [&](const TQMProjectFinding& F) {
         counted(F.Id);
-        Print(Context, QStringLiteral("%1: %2: %3").arg(F.Place, F.Id, F.Message));
+        line(QStringLiteral("%1: %2: %3").arg(F.Place, F.Id, F.Message));
     };
     projectFindingsOf(-1, emitProject);
     quint32 index = 0;
@@ -430,7 +438,7 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         for (std::size_t k = 0; k < items; ++k, ++index) {
             for (const TQMCheckFinding& f : checker.FindingsOf(index)) {
                 counted(f.Id);
-                Print(Context, QStringLiteral("String-%1: %2: %3").arg(qulonglong(f.String) + 1).arg(f.Id, f.Message));
+                line(QStringLiteral("String-%1: %2: %3").arg(qulonglong(f.String) + 1).arg(f.Id, f.Message));
             }
         }
     }
@@ -447,7 +455,8 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         summary += QStringLiteral(": ") + perCheck.join(QStringLiteral(", "));
     if (checker.IgnoredCount() > 0)
         summary += QStringLiteral("; %1 ignored as \"%2\" says").arg(checker.IgnoredCount()).arg(ignoresPath);
-    Print(Context, summary);
+    line(summary);
+    Print(Context, lines);
     return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
 }
 

@@ -61,6 +61,7 @@ QString CheckIgnoresPath(const QString& ProjectPath) {
 void TQMCheckIgnores::Clear() {
     FIgnores.clear();
     FSwitchedOff.clear();
+    FOneMenu.clear();
     FIndex.clear();
 }
 
@@ -86,6 +87,20 @@ bool TQMCheckIgnores::IsIgnored(const TQMLangItem& Item, QAnyStringView Id) cons
 bool TQMCheckIgnores::IsSwitchedOff(QAnyStringView Id) const {
     return std::any_of(FSwitchedOff.begin(), FSwitchedOff.end(),
                        [&](const QString& Off) { return QAnyStringView::equal(Off, Id); });
+}
+
+bool TQMCheckIgnores::IsOneMenu(QStringView Group) const {
+    return FOneMenu.contains(Group);
+}
+
+bool TQMCheckIgnores::SetOneMenu(const QString& Group, bool OneMenu) {
+    if (IsOneMenu(Group) == OneMenu)
+        return false;
+    if (OneMenu)
+        FOneMenu << Group;
+    else
+        FOneMenu.removeAll(Group);
+    return true;
 }
 
 bool TQMCheckIgnores::AddIgnore(const TQMLangItem& Item, QAnyStringView Id, const QString& Note) {
@@ -125,7 +140,17 @@ QByteArray TQMCheckIgnores::ToJson() const {
             out += ", ";
         AppendJsonString(out, FSwitchedOff[i]);
     }
-    out += "],\n    \"Ignored\": [";
+    out += "],\n";
+    if (!FOneMenu.isEmpty()) {
+        out += "    \"OneMenu\": [";
+        for (qsizetype i = 0; i < FOneMenu.size(); ++i) {
+            if (i > 0)
+                out += ", ";
+            AppendString(out, FOneMenu[i]);
+        }
+        out += "],\n";
+    }
+    out += "    \"Ignored\": [";
     for (std::size_t i = 0; i < FIgnores.size(); ++i) {
         const TQMCheckIgnore& ignore = FIgnores[i];
         out += i == 0 ? "\n" : ",\n";
@@ -168,8 +193,19 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
         Error = Why;
         return false;
     };
-    if (!OnlyKeys(root, {"SwitchedOff", "Ignored"}, {}, Error))
+    if (!OnlyKeys(root, {"SwitchedOff", "OneMenu", "Ignored"}, {}, Error))
         return fail(Error);
+    QStringList oneMenu;
+    const QJsonValue oneMenuValue = root.value(QLatin1StringView("OneMenu"));
+    if (!oneMenuValue.isUndefined() && !oneMenuValue.isArray())
+        return fail(QStringLiteral("OneMenu: expected a list of group names"));
+    const QJsonArray oneMenuList = oneMenuValue.toArray();
+    for (qsizetype i = 0; i < oneMenuList.size(); ++i) {
+        if (!oneMenuList[i].isString())
+            return fail(QStringLiteral("OneMenu[%1]: expected a group name").arg(i));
+        if (!oneMenu.contains(oneMenuList[i].toString()))
+            oneMenu << oneMenuList[i].toString();
+    }
     const QJsonValue offValue = root.value(QLatin1StringView("SwitchedOff"));
     if (!offValue.isUndefined() && !offValue.isArray())
         return fail(QStringLiteral("SwitchedOff: expected a list of check ids"));
@@ -203,6 +239,7 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
     }
     FIgnores = std::move(ignores);
     FSwitchedOff = std::move(off);
+    FOneMenu = std::move(oneMenu);
     RebuildIndex();
     return true;
 }

@@ -18,13 +18,17 @@ struct TQMLangItem;
 //
 //   {
 //       "SwitchedOff": ["identical"],
+//       "OneMenu": ["File menu", "Print dialog"],
 //       "Ignored": [
 //           { "OValueCRC": 1406068743, "OwnerCRC": 0, "Check": "accelerator",
 //             "OValue": "&Print...", "Note": "the menu has no accelerators in German" }
 //       ]
 //   }
 //
-// "SwitchedOff" lists checks turned off for the whole project. In an entry of "Ignored",
+// "SwitchedOff" lists checks turned off for the whole project. "OneMenu" names the groups whose
+// strings share one menu or one dialog, so that accelerator-clash compares all their strings with
+// each other (elsewhere it compares only the strings of one owner control); it is written only
+// when it names a group. In an entry of "Ignored",
 // "OValue" (the native text, for a reader of the file) and "Note" may be left out. Both lists
 // may be left out; no other key is accepted, so a misspelt key does not silently ignore nothing.
 // Ids this version does not know are kept as they are, for a newer version that does.
@@ -61,20 +65,26 @@ public:
     bool IsIgnored(const TQMLangItem& Item, QAnyStringView Id) const;
     bool IsIgnored(quint32 OValueCRC, quint32 OwnerCRC, QAnyStringView Id) const;
     bool IsSwitchedOff(QAnyStringView Id) const;
+    // Whether the group named Group is one menu or one dialog ("These strings share one menu").
+    bool IsOneMenu(QStringView Group) const;
 
     // False when the string already had that ignore (AddIgnore) or did not have it (RemoveIgnore).
     bool AddIgnore(const TQMLangItem& Item, QAnyStringView Id, const QString& Note = {});
     bool RemoveIgnore(const TQMLangItem& Item, QAnyStringView Id);
     // False when nothing changed.
     bool SetSwitchedOff(QAnyStringView Id, bool Off);
+    // Marks the group named Group as one menu or dialog, or no longer; false when nothing changed.
+    // The caller saves the set and gives it to the checker again (TQMProjectChecker::SetIgnores).
+    bool SetOneMenu(const QString& Group, bool OneMenu);
 
     const std::vector<TQMCheckIgnore>& Ignores() const { return FIgnores; }
     const QStringList& SwitchedOff() const { return FSwitchedOff; }
-    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty(); }
+    const QStringList& OneMenuGroups() const { return FOneMenu; }
+    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty() && FOneMenu.isEmpty(); }
     void Clear();
 
     friend bool operator==(const TQMCheckIgnores& A, const TQMCheckIgnores& B) {
-        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff;
+        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff && A.FOneMenu == B.FOneMenu;
     }
 
 private:
@@ -83,5 +93,6 @@ private:
 
     std::vector<TQMCheckIgnore> FIgnores; // in file order; new ones at the end
     QStringList FSwitchedOff;
+    QStringList FOneMenu;                  // group names, in file order
     QMultiHash<quint64, qsizetype> FIndex; // hashes -> position in FIgnores
 };

@@ -26,6 +26,19 @@ QString More(qsizetype Rest) {
     return Rest <= 0 ? QString() : QStringLiteral(" and %1 more").arg(Rest);
 }
 
+// Whether two translations of one text say it alike: the same, or one word in two forms, the
+// other's start followed by letters only ("Kein", "Keine", "Keiner"; "Aucun", "Aucune"; a key's
+// name "Suppr" for "Supprimer"), which the text's place in the program decides. "Deckkraft" and
+// "Deckkraft:", or "Öffnen" and "Öffnen...", differ.
+bool OneWording(QStringView A, QStringView B) {
+    if (A.size() > B.size())
+        std::swap(A, B);
+    if (A.isEmpty() || !B.startsWith(A, Qt::CaseInsensitive))
+        return false;
+    const QStringView rest = B.sliced(A.size());
+    return std::all_of(rest.begin(), rest.end(), [](QChar C) { return C.isLetter(); });
+}
+
 void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheckFinding& Finding) {
     const int kind = CheckKindIndex(Finding.Id);
     const auto at = std::find_if(Findings.begin(), Findings.end(),
@@ -38,14 +51,17 @@ void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheck
 TQMProjectChecker::TQMProjectChecker(const TQMLangProjectDB& ProjectDB, const TQMCheckSelection& Selection,
                                      const TQMCheckIgnores* Ignores)
     : FProjectDB(ProjectDB), FSelection(Selection), FIgnores(Ignores) {
-    UpdateEffective();
     BuildIndexes();
+    UpdateEffective();
 }
 
 void TQMProjectChecker::UpdateEffective() {
     FEffective = FSelection;
+    FOneMenu.assign(FGroupStart.size(), false);
     if (FIgnores == nullptr)
         return;
+    for (int g = 0; g < int(FGroupStart.size()); ++g)
+        FOneMenu[std::size_t(g)] = FIgnores->IsOneMenu(FProjectDB.GetValue(quint32(g))->GroupName);
     for (const TQMCheckKind& kind : AllCheckKinds()) {
         if (FIgnores->IsSwitchedOff(kind.Id))
             FEffective.Set(kind.Id, false);
@@ -64,23 +80,26 @@ void TQMProjectChecker::BuildIndexes() {
     FSameNativeNext.clear();
 }
 
-// The strings with the same native text are found by its hash and told apart by the text itself,
-// as two texts may share a hash. Made when the consistency check first runs.
+// The strings with the same native text are found by the hash of the text as the consistency
+// check compares it (ComparableText: no accelerators, one spelling of the ellipsis), not by the
+// stored hashes, which two projects may have computed differently for one text; two texts with
+// one hash are told apart by the texts. Made when the consistency check first runs.
 void TQMProjectChecker::EnsureSameNativeLists() {
     if (FSameNativeNext.size() == FItems.size())
         return;
-    std::vector<std::pair<quint32, quint32>> byHash(FItems.size()); // hash, global index
+    // 32 bits of the hash above the global index, so that one sort of plain numbers groups them.
+    std::vector<quint64> byHash(FItems.size());
     for (quint32 i = 0; i < quint32(FItems.size()); ++i)
-        byHash[i] = {FItems[i]->OValueCRC, i};
+        byHash[i] = quint64(quint32(ComparableTextHash(FItems[i]->OValue))) << 32 | i;
     std::sort(byHash.begin(), byHash.end());
     FSameNativeNext.resize(FItems.size());
     for (std::size_t run = 0; run < byHash.size();) {
         std::size_t end = run + 1;
-        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+        while (end < byHash.size() && byHash[end] >> 32 == byHash[run] >> 32)
             ++end;
         // A circular list in index order.
         for (std::size_t k = run; k < end; ++k)
-            FSameNativeNext[byHash[k].second] = byHash[k + 1 < end ? k + 1 : run].second;
+            FSameNativeNext[quint32(byHash[k])] = quint32(byHash[k + 1 < end ? k + 1 : run]);
         run = end;
     }
 }
@@ -136,10 +155,10 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
     std::vector<TQMCheckFinding> found;
     const TQMLangItem& item = *FItems[I];
     CheckString(item, I, FEffective, found);
-    if (const auto it = FClash.constFind(I); it != FClash.cend())
-        InsertInCatalogOrder(found, *it);
-    if (const auto it = FInconsistent.constFind(I); it != FInconsistent.cend())
-        InsertInCatalogOrder(found, *it);
+    if (const TQMCheckFinding* clash = FClash.Find(I))
+        InsertInCatalogOrder(found, *clash);
+    if (const TQMCheckFinding* inconsistent = FInconsistent.Find(I))
+        InsertInCatalogOrder(found, *inconsistent);
     // The provided checks stand last in the catalog, so appending keeps its order.
     if (!FProviders.empty() && IsCheckedTranslation(item)) {
         for (const TQMCheckProvider* provider : FProviders) {
@@ -152,17 +171,26 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
 
 void TQMProjectChecker::ReplaceAcrossFinding(quint32 I, QLatin1StringView Id, TQMCheckFinding* Finding,
                                              std::vector<quint32>& Changed) {
-    QHash<quint32, TQMCheckFinding>& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
-    const auto it = store.find(I);
+    TQMAcrossFindings& store = Id == kCheckAcceleratorClash ? FClash : FInconsistent;
+    const TQMCheckFinding* now = store.Find(I);
     if (Finding == nullptr) {
-        if (it == store.end())
+        if (now == nullptr)
             return;
-        store.erase(it);
+        store.Pool[std::size_t(store.At[I])] = {};
     } else {
-        if (it != store.end() && *it == *Finding)
+        if (now != nullptr && *now == *Finding)
             return;
-        store.insert(I, std::move(*Finding));
+        if (store.At.size() != FItems.size())
+            store.At.assign(FItems.size(), -1);
+        if (store.At[I] < 0) {
+            store.At[I] = qint32(store.Pool.size());
+            store.Pool.emplace_back();
+        }
+        store.Pool[std::size_t(store.At[I])] = std::move(*Finding);
     }
+    // CheckAll stores every string once after all across-string findings are known.
+    if (FBulk)
+        return;
     if (Store(I, OwnFindings(I)))
         Changed.push_back(I);
 }
@@ -174,21 +202,35 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     const quint32 end =
         std::size_t(Group) + 1 < FGroupStart.size() ? FGroupStart[std::size_t(Group) + 1] : quint32(FItems.size());
     struct TQMKey {
-        char16_t Translated;
-        char16_t Native;
+        quint64 Key; // the scope (the owner control, or 0 for a group that is one menu), the
+                     // translation's accelerator and the native text's, 32, 16 and 16 bits
         quint32 Index;
+        char16_t Translated() const { return char16_t(Key >> 16); }
+        char16_t Native() const { return char16_t(Key); }
+        quint32 Scope() const { return quint32(Key >> 32); }
         auto operator<=>(const TQMKey&) const = default;
     };
+    // Which strings share one menu: all of a group the ignore file names as one menu, elsewhere
+    // those of one owner control. A group mixes the items of many menus and dialogs, and its
+    // plain texts and presets belong to no control, so comparing them would mostly find keys
+    // that never meet in one window.
+    const bool oneMenu = FOneMenu.size() > std::size_t(Group) && FOneMenu[std::size_t(Group)];
     std::vector<TQMKey> keys;
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (quint32 i = first; i < end; ++i) {
             const TQMLangItem& item = *FItems[i];
-            if (!IsCheckedTranslation(item))
+            const bool control = item.OwnerCRC != 0 && item.OwnerCRC != 0xFFFFFFFFu;
+            if ((!oneMenu && !control) || !IsCheckedTranslation(item))
                 continue;
-            const QChar translated = AcceleratorOf(item.TValue);
-            const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
-            if (!native.isNull())
-                keys.push_back({translated.unicode(), native.unicode(), i});
+            // Kept by string: a keystroke changes one translation and the group is read again.
+            quint32& accelerators = FAccelerators[i];
+            if (accelerators == kUnknownAccelerators) {
+                const QChar translated = AcceleratorOf(item.TValue);
+                const QChar native = translated.isNull() ? QChar() : AcceleratorOf(item.OValue);
+                accelerators = quint32(translated.unicode()) << 16 | native.unicode();
+            }
+            if ((accelerators & 0xFFFFu) != 0)
+                keys.push_back({quint64(oneMenu ? 0u : item.OwnerCRC) << 32 | accelerators, i});
         }
         std::sort(keys.begin(), keys.end());
     }
@@ -197,14 +239,14 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     QHash<quint32, TQMCheckFinding> found;
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t runEnd = run;
-        while (runEnd < keys.size() && keys[runEnd].Translated == keys[run].Translated)
+        while (runEnd < keys.size() && keys[runEnd].Key >> 16 == keys[run].Key >> 16)
             ++runEnd;
-        if (keys[run].Native != keys[runEnd - 1].Native) {
+        if (keys[run].Native() != keys[runEnd - 1].Native()) {
             for (std::size_t k = run; k < runEnd; ++k) {
                 // The partners in project order.
                 std::vector<const TQMKey*> partners;
                 for (std::size_t p = run; p < runEnd; ++p) {
-                    if (keys[p].Native != keys[k].Native)
+                    if (keys[p].Native() != keys[k].Native())
                         partners.push_back(&keys[p]);
                 }
                 std::sort(partners.begin(), partners.end(),
@@ -214,14 +256,14 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
                     if (named.size() == kNamedPartners)
                         break;
                     named << QStringLiteral("%1 ('%2' in the native text)")
-                                 .arg(StringName(partner->Index), QChar(partner->Native).toUpper());
+                                 .arg(StringName(partner->Index), QChar(partner->Native()).toUpper());
                 }
                 const qsizetype others = qsizetype(partners.size());
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
                 found.insert(keys[k].Index,
                              {kind.Id, kind.Severity, keys[k].Index,
                               QStringLiteral("accelerator '%1' (native '%2') is also used by %3%4")
-                                  .arg(QChar(keys[k].Translated).toUpper(), QChar(keys[k].Native).toUpper(),
+                                  .arg(QChar(keys[k].Translated()).toUpper(), QChar(keys[k].Native()).toUpper(),
                                        named.join(QStringLiteral(", ")), More(others - named.size()))});
             }
         }
@@ -229,9 +271,9 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     }
     // Strings that had a clash and have none now, and the new or changed ones.
     std::vector<quint32> had;
-    if (!FClash.isEmpty()) {
+    if (!FClash.At.empty()) {
         for (quint32 i = first; i < end; ++i) {
-            if (FClash.contains(i) && !found.contains(i))
+            if (FClash.Find(i) != nullptr && !found.contains(i))
                 had.push_back(i);
         }
     }
@@ -242,7 +284,18 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
 }
 
 void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint32>& Changed) {
-    std::vector<quint32> members;
+    // Kept between calls: a whole-project check runs this for every text that occurs twice.
+    thread_local std::vector<quint32> members;
+    thread_local std::vector<quint32> same;
+    thread_local std::vector<quint32> checked;
+    thread_local std::vector<const QString*> distinct;
+    thread_local std::vector<std::size_t> wording; // index into distinct
+    thread_local std::vector<bool> differ;
+    thread_local std::vector<quint32> partners;
+    members.clear();
+    same.clear();
+    checked.clear();
+    distinct.clear();
     for (quint32 i = AnyOfThem;;) {
         members.push_back(i);
         i = FSameNativeNext[i];
@@ -253,41 +306,64 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
     const QString& native = FItems[AnyOfThem]->OValue;
     // Only strings with exactly this native text; another text of the same hash has its own list
     // position but is compared when one of its own strings changes.
-    std::vector<quint32> same;
     const bool on = FEffective.IsOn(kCheckInconsistent);
     for (const quint32 i : members) {
-        if (FItems[i]->OValue == native)
+        if (SameComparableText(FItems[i]->OValue, native))
             same.push_back(i);
     }
-    std::vector<quint32> checked;
     if (on) {
         for (const quint32 i : same) {
             if (IsCheckedTranslation(*FItems[i]))
                 checked.push_back(i);
         }
     }
-    QHash<QString, qsizetype> translations;
-    for (const quint32 i : checked)
-        ++translations[FItems[i]->TValue];
+    // Translations that differ only in the accelerator's place or the ellipsis are one. Most
+    // strings of a text share one translation, so the wordings are compared once per pair of
+    // distinct ones.
+    wording.resize(checked.size());
+    for (std::size_t k = 0; k < checked.size(); ++k) {
+        const QString& text = FItems[checked[k]]->TValue;
+        const auto at = std::find_if(distinct.begin(), distinct.end(),
+                                     [&text](const QString* D) { return SameComparableText(*D, text); });
+        wording[k] = std::size_t(at - distinct.begin());
+        if (at == distinct.end())
+            distinct.push_back(&text);
+    }
+    differ.assign(distinct.size() * distinct.size(), false);
+    for (std::size_t x = 0; x < distinct.size(); ++x) {
+        for (std::size_t y = x + 1; y < distinct.size(); ++y)
+            differ[x * distinct.size() + y] = differ[y * distinct.size() + x] =
+                !OneWording(ComparableText(*distinct[x]), ComparableText(*distinct[y]));
+    }
+    // checked is a part of same, in the same order.
+    std::size_t next = 0;
     for (const quint32 i : same) {
-        const QString& mine = FItems[i]->TValue;
-        if (translations.size() < 2 || !translations.contains(mine) || !IsCheckedTranslation(*FItems[i]) ||
-            std::find(checked.begin(), checked.end(), i) == checked.end()) {
+        const bool isChecked = next < checked.size() && checked[next] == i;
+        partners.clear();
+        if (isChecked && distinct.size() > 1) {
+            const std::size_t mine = wording[next];
+            for (std::size_t k = 0; k < checked.size(); ++k) {
+                if (differ[mine * distinct.size() + wording[k]])
+                    partners.push_back(checked[k]);
+            }
+        }
+        if (isChecked)
+            ++next;
+        if (partners.empty()) {
             ReplaceAcrossFinding(i, kCheckInconsistent, nullptr, Changed);
             continue;
         }
         QStringList named;
-        for (const quint32 k : checked) {
+        for (const quint32 k : partners) {
             if (named.size() == kNamedPartners)
                 break;
-            if (FItems[k]->TValue != mine)
-                named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
+            named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
         }
-        const qsizetype others = qsizetype(checked.size()) - translations.value(mine);
         const TQMCheckKind& kind = *FindCheckKind(kCheckInconsistent);
-        TQMCheckFinding finding{kind.Id, kind.Severity, i,
-                                QStringLiteral("the same native text is translated %1%2")
-                                    .arg(named.join(QStringLiteral(", ")), More(others - named.size()))};
+        TQMCheckFinding finding{
+            kind.Id, kind.Severity, i,
+            QStringLiteral("the same native text is translated %1%2")
+                .arg(named.join(QStringLiteral(", ")), More(qsizetype(partners.size()) - named.size()))};
         ReplaceAcrossFinding(i, kCheckInconsistent, &finding, Changed);
     }
 }
@@ -322,13 +398,15 @@ void TQMProjectChecker::CheckAll() {
     FWarnings = 0;
     FIgnored = 0;
     FProjectFindings.clear();
-    FClash.clear();
-    FInconsistent.clear();
+    FClash.Clear();
+    FInconsistent.Clear();
+    FAccelerators.assign(FItems.size(), kUnknownAccelerators);
     CheckProjectTexts();
 
     std::vector<quint32> changed;
     // Across-string findings first, each computed once per group and per native text; the pass
-    // below then stores every string's findings once.
+    // below then checks and stores every string once.
+    FBulk = true;
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (int g = 0; g < int(FGroupStart.size()); ++g)
             RecheckClashes(g, changed);
@@ -342,7 +420,7 @@ void TQMProjectChecker::CheckAll() {
             if (done[i] || FSameNativeNext[i] == i)
                 continue;
             for (quint32 k = i;;) {
-                if (FItems[k]->OValue == FItems[i]->OValue)
+                if (SameComparableText(FItems[k]->OValue, FItems[i]->OValue))
                     done[k] = true;
                 k = FSameNativeNext[k];
                 if (k == i)
@@ -351,6 +429,7 @@ void TQMProjectChecker::CheckAll() {
             RecheckConsistency(i, changed);
         }
     }
+    FBulk = false;
     for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
         if (i + 8 < FItems.size())
             PrefetchTexts(FItems[i + 8]);
@@ -364,6 +443,7 @@ std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
     std::vector<quint32> changed;
     if (GlobalIndex >= FItems.size() || FSlots.size() != FItems.size())
         return changed;
+    FAccelerators[GlobalIndex] = kUnknownAccelerators;
     if (FEffective.IsOn(kCheckAcceleratorClash))
         RecheckClashes(GroupOf(GlobalIndex), changed);
     if (FEffective.IsOn(kCheckInconsistent)) {

@@ -46,8 +46,8 @@ public:
     void CheckAll();
 
     // String GlobalIndex changed (its translation, its completion mark or its flags): checks it
-    // again, and with it the accelerator clashes of its group and the consistency of the strings
-    // with the same native text. Returns the global indices, ascending, whose findings changed
+    // again, and with it the accelerator clashes of its menu or control and the consistency of the
+    // strings with the same native text. Returns the global indices, ascending, whose findings changed
     // (the string itself among them when its own did). Only that group and those strings are
     // looked at, never the whole project. An index outside the project changes nothing.
     // The same call applies an ignore added or removed for that string.
@@ -115,12 +115,32 @@ private:
 
     std::vector<const TQMLangItem*> FItems; // by global index
     std::vector<quint32> FGroupStart;       // global index of each group's first string
-    std::vector<quint32> FSameNativeNext;   // circular list of the strings with the same native-text hash
-    std::vector<TQMStringSlot> FSlots;      // by global index
-    // The across-string findings as computed (before ignores), by global index, so that a
-    // re-check of a string's own texts keeps them.
-    QHash<quint32, TQMCheckFinding> FClash;
-    QHash<quint32, TQMCheckFinding> FInconsistent;
+    std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableTextHash is one
+    std::vector<bool> FOneMenu;             // by group: the ignore file says it is one menu
+    // By global index: the accelerators of the translation and of the native text (16 bits each),
+    // as the clash check last read them.
+    static constexpr quint32 kUnknownAccelerators = 0xFFFFFFFFu;
+    std::vector<quint32> FAccelerators;
+    bool FBulk = false;                // CheckAll is collecting across-string findings
+    std::vector<TQMStringSlot> FSlots; // by global index
+    // The findings of one across-string check as computed (before ignores), by global index, so
+    // that a re-check of a string's own texts keeps them. Few strings have one: each gets a place
+    // in Pool when it first has one, and keeps it.
+    struct TQMAcrossFindings {
+        std::vector<qint32> At;            // by global index: the place in Pool, -1 for none; empty until the first
+        std::vector<TQMCheckFinding> Pool; // an empty Id for a place whose string has none now
+
+        const TQMCheckFinding* Find(quint32 I) const {
+            return I < At.size() && At[I] >= 0 && !Pool[std::size_t(At[I])].Id.isEmpty() ? &Pool[std::size_t(At[I])]
+                                                                                         : nullptr;
+        }
+        void Clear() {
+            At.clear();
+            Pool.clear();
+        }
+    };
+    TQMAcrossFindings FClash;
+    TQMAcrossFindings FInconsistent;
     std::vector<TQMProjectFinding> FProjectFindings;
     int FErrors = 0;
     int FWarnings = 0;

@@ -4,6 +4,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -108,6 +109,15 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
 // Whether the across-string checks and the per-string content checks look at this string: it is
 // marked complete and its translation is not empty.
 bool IsCheckedTranslation(const TQMLangItem& Item);
+
+// Text as the consistency check compares it: without its accelerators ("&&" read as "&") and
+// with "\u2026" written as "...", so that two translations differing only in the accelerator's
+// place or the ellipsis's spelling are the same. Text itself (shared) when there is nothing to fold.
+QString ComparableText(const QString& Text);
+// Whether A and B are one text to the consistency check, and a hash that agrees with it; neither
+// copies the texts ("..." and "\u2026" are one, as in ComparableText).
+bool SameComparableText(QStringView A, QStringView B);
+std::size_t ComparableTextHash(QStringView Text);
 
 // The accelerator of Text, case-folded: the character after the first "&" that is followed by
 // neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.

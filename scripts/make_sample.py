@@ -419,14 +419,15 @@ IGNORES = [
     # Both strings of each text have the same two hashes, so one entry silences both.
     ("Size", 0, "inconsistent", "Brush diameter here, the canvas's dimensions in the dialog"),
     ("Opacity", 0, "inconsistent", "The layer panel's label takes a colon"),
+    ("Opacity", 0, "end-punctuation", "The layer panel's label takes a colon"),
     ("Lasso", "ToolPalette.LassoButton", "identical", "The same word in German"),
     ("Text", "ToolPalette.TextButton", "identical", "The same word in German"),
     ("Hand", "ToolPalette.HandButton", "identical", "The same word in German"),
     ("Zoom", "ToolPalette.ZoomButton", "identical", "The same word in German"),
 ]
-# The "Menus" group holds the items of every menu, so items of two menus would be compared as if
-# they shared one: the project checks its accelerators menu by menu in the program instead.
-SWITCHED_OFF = ["accelerator-clash"]
+# No check is switched off: accelerator-clash compares only the strings of one owner control, as
+# the "Menus" group holds the items of every menu and is not named one menu.
+SWITCHED_OFF = []
 
 
 def ignores_json() -> str:

@@ -19,11 +19,11 @@ class CheckCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
-        Add("Menus", "&Window", "Fenster");        // String-1: accelerator
-        Add("Menus", "&Help", "&Hilfe");           // String-2
-        Add("Messages", "%d files", "%s Dateien"); // String-3: placeholders
-        Add("Messages", "Lasso", "Lasso");         // String-4: identical
-        Add("Messages", "Saved.", "Gespeichert."); // String-5
+        Add("Menus", "&Window", "Fenster");                  // String-1: accelerator
+        Add("Menus", "&Help", "&Hilfe");                     // String-2
+        Add("Messages", "%d files", "%s Dateien");           // String-3: placeholders
+        Add("Messages", "Brush hardness", "Brush hardness"); // String-4: identical
+        Add("Messages", "Saved.", "Gespeichert.");           // String-5
         SaveProject(Path("p.qlp"), FDB);
     }
     void Add(const char* Group, const char* Native, const char* Translation) {

@@ -118,14 +118,11 @@ TEST_F(SampleProject, ChecksFindTheDeliberateSlips) {
     for (const QString& line : found)
         EXPECT_FALSE(line.endsWith(QStringLiteral(" inconsistent"))) << line.toStdString();
 
-    // The switched-off check's findings and the ignored ones are all that the ignore file hides.
+    // No check needs switching off: the ignored findings are all that the ignore file hides.
+    EXPECT_TRUE(ignores.SwitchedOff().isEmpty());
     TQMProjectChecker everything(FDB, TQMCheckSelection::All());
     everything.CheckAll();
-    const std::vector<TQMCheckFinding> all = everything.AllFindings();
-    const auto clashes =
-        std::count_if(all.begin(), all.end(), [](const TQMCheckFinding& F) { return F.Id == kCheckAcceleratorClash; });
-    EXPECT_GT(clashes, 0);
-    EXPECT_EQ(everything.FindingCount(), checker.FindingCount() + checker.IgnoredCount() + int(clashes));
+    EXPECT_EQ(everything.FindingCount(), checker.FindingCount() + checker.IgnoredCount());
 }
 
 #ifdef QM_SAMPLE_QLP

@@ -43,6 +43,9 @@ protected:
         Add("Dialog", "Cancel", "Abbrechen");  // 9
         Add("Toolbar", "Open", "Öffnen");      // 10
         Add("Toolbar", "Save", "Save", false); // 11, not translated yet
+        // The groups "File" and "Edit" are menus; the clash check compares only within them.
+        FMenus.SetOneMenu(QStringLiteral("File"), true);
+        FMenus.SetOneMenu(QStringLiteral("Edit"), true);
     }
 
     pQMLangItem Add(const char* Group, const char* Native, const char* Translation, bool Complete = true) {
@@ -58,6 +61,7 @@ protected:
     }
 
     TQMLangProjectDB FDB;
+    TQMCheckIgnores FMenus;
 };
 
 TEST_F(ProjectChecker, CleanProjectHasNoFindings) {
@@ -109,7 +113,7 @@ TEST_F(ProjectChecker, ErrorsAndWarningsAreCountedApart) {
 }
 
 TEST_F(ProjectChecker, ClashAcrossTwoStringsAppearsAndDisappears) {
-    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All(), &FMenus);
     checker.CheckAll();
     // "&Beenden" takes the "S" of "&Speichern".
     Item(3).TValue = QStringLiteral("Beenden (&S)");
@@ -129,7 +133,7 @@ TEST_F(ProjectChecker, ClashAcrossTwoStringsAppearsAndDisappears) {
 }
 
 TEST_F(ProjectChecker, ClashNeedsDifferentNativeLettersAndCompleteTranslations) {
-    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All(), &FMenus);
     checker.CheckAll();
     // Same letter in the native texts: the original had the clash already.
     Item(4).TValue = QStringLiteral("&rückgängig");
@@ -156,7 +160,8 @@ TEST_F(ProjectChecker, InconsistentAcrossGroupsAppearsAndDisappears) {
     EXPECT_EQ(checker.StringChanged(10), (std::vector<quint32>{7, 10}));
     EXPECT_EQ(checker.FindingsOf(7)[0].Message,
               QStringLiteral("the same native text is translated 'Öffnen…' in String-11"));
-    EXPECT_EQ(checker.FindingsOf(10)[0].Message,
+    // (Its first finding is end-punctuation: "…" added.)
+    EXPECT_EQ(checker.FindingsOf(10)[1].Message,
               QStringLiteral("the same native text is translated 'Öffnen' in String-8"));
     // "&Open..." is another native text: not compared.
     EXPECT_TRUE(checker.FindingsOf(1).empty());
@@ -171,7 +176,8 @@ TEST_F(ProjectChecker, AStringJoinsTheComparisonWhenMarkedComplete) {
     checker.CheckAll();
     EXPECT_EQ(checker.FindingCount(), 0);
     Item(11).IsTranslated = true;
-    EXPECT_EQ(checker.StringChanged(11), (std::vector<quint32>{8, 11}));
+    // "&Save" is the same text as "Save" to the comparison, accelerators aside.
+    EXPECT_EQ(checker.StringChanged(11), (std::vector<quint32>{2, 8, 11}));
     EXPECT_EQ(IdsOf(checker, 8), QStringList{QStringLiteral("inconsistent")});
     // Three strings, two translations: each lists those that differ from it.
     Add("Toolbar", "Save", "Sichern");
@@ -180,12 +186,11 @@ TEST_F(ProjectChecker, AStringJoinsTheComparisonWhenMarkedComplete) {
     EXPECT_EQ(fresh.FindingsOf(8)[0].Message,
               QStringLiteral("the same native text is translated 'Sichern' in String-12, 'Sichern' in String-13"));
     EXPECT_EQ(fresh.FindingsOf(12)[0].Message,
-              QStringLiteral("the same native text is translated 'Speichern' in String-9"));
+              QStringLiteral("the same native text is translated '&Speichern' in String-3, 'Speichern' in String-9"));
 }
 
 TEST_F(ProjectChecker, IgnoresSilenceOneStringAndSwitchOffAWholeCheck) {
-    Item(0).TValue = QStringLiteral("Neu");        // accelerator
-    Item(9).TValue = QStringLiteral("Abbrechen!"); // no finding: "!" is added, not lost
+    Item(0).TValue = QStringLiteral("Neu"); // accelerator
     Item(6).TValue = QStringLiteral("Ausschneiden");
     TQMCheckIgnores ignores;
     ignores.AddIgnore(Item(0), kCheckAccelerator, QStringLiteral("the toolbar shows it"));
@@ -223,8 +228,9 @@ TEST_F(ProjectChecker, SelectionLimitsTheChecks) {
     checker.CheckAll();
     EXPECT_EQ(checker.FindingCount(), 2);
     EXPECT_EQ(IdsOf(checker, 0), QStringList{});
-    EXPECT_EQ(checker.SetSelection(TQMCheckSelection::All()), std::vector<quint32>{0});
-    EXPECT_EQ(checker.FindingCount(), 3);
+    // String-11 gains an end-punctuation finding: "…" added.
+    EXPECT_EQ(checker.SetSelection(TQMCheckSelection::All()), (std::vector<quint32>{0, 10}));
+    EXPECT_EQ(checker.FindingCount(), 4);
 }
 
 TEST_F(ProjectChecker, PropertiesAndGroupNamesTooLongAreProjectFindings) {
@@ -245,12 +251,80 @@ TEST_F(ProjectChecker, PropertiesAndGroupNamesTooLongAreProjectFindings) {
     EXPECT_EQ(checker.ErrorCount(), 2);
 }
 
+// A group mixes the items of many menus: without the ignore file naming it one menu, only the
+// strings of one owner control are compared.
+TEST_F(ProjectChecker, ClashScopeIsTheOwnerControlOrAGroupNamedOneMenu) {
+    Item(3).TValue = QStringLiteral("Beenden (&S)"); // takes the "S" of "&Speichern"
+    const auto control = [this](const char* Group, const char* Native, const char* Translation, quint32 Owner) {
+        const QString native = QString::fromUtf8(Native);
+        FDB.AddValue(QString::fromUtf8(Group), native, QString::fromUtf8(Translation), {}, TextCRC(native), Owner, true,
+                     {});
+    };
+    control("Tools", "&Brush", "&Pinsel", 7);       // 12
+    control("Tools", "&Pencil", "&Pinsel fein", 7); // 13: clashes with 12, one control
+    control("Tools", "&Eraser", "&Pinselradierer", 8);
+    control("Tools", "&Fill", "&Pinselfüllung", kOwnerPreset);
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    EXPECT_EQ(Lines(checker),
+              (QStringList{
+                  QStringLiteral("String-13: accelerator-clash: accelerator 'P' (native 'B') is also used by String-14 "
+                                 "('P' in the native text)"),
+                  QStringLiteral("String-14: accelerator-clash: accelerator 'P' (native 'P') is also used by String-13 "
+                                 "('B' in the native text)")}));
+
+    // The ignore file says "File" is one menu: its strings are compared, all of them.
+    TQMCheckIgnores ignores;
+    EXPECT_TRUE(ignores.SetOneMenu(QStringLiteral("File"), true));
+    EXPECT_FALSE(ignores.SetOneMenu(QStringLiteral("File"), true));
+    EXPECT_EQ(checker.SetIgnores(&ignores), (std::vector<quint32>{2, 3}));
+    EXPECT_EQ(IdsOf(checker, 2), QStringList{QStringLiteral("accelerator-clash")});
+    // And kept through the file.
+    TQMCheckIgnores read;
+    QString error;
+    ASSERT_TRUE(read.FromJson(ignores.ToJson(), error)) << error.toStdString();
+    EXPECT_EQ(read.OneMenuGroups(), QStringList{QStringLiteral("File")});
+    EXPECT_EQ(read, ignores);
+    // Marking "Tools" one menu compares its preset and its other control too.
+    ignores.SetOneMenu(QStringLiteral("Tools"), true);
+    checker.SetIgnores(&ignores);
+    for (const quint32 i : {12u, 13u, 14u, 15u})
+        EXPECT_EQ(IdsOf(checker, i), QStringList{QStringLiteral("accelerator-clash")}) << i;
+    EXPECT_TRUE(ignores.SetOneMenu(QStringLiteral("File"), false));
+    EXPECT_EQ(checker.SetIgnores(&ignores), (std::vector<quint32>{2, 3}));
+}
+
+// The same native text is found by the text, not by its stored hash, which a project made
+// elsewhere may have computed otherwise; accelerators and the ellipsis's spelling do not count.
+TEST_F(ProjectChecker, InconsistentComparesTheTextsNotTheirStoredHashes) {
+    FDB.AddValue(QStringLiteral("Other"), QStringLiteral("Open"), QStringLiteral("Aufmachen"), {}, 12345u, kOwnerText,
+                 true, {});                    // 12: another hash
+    Add("Other", "Op&en\u2026", "Ö&ffnen..."); // 13
+    Add("Other", "Open...", "Öffnen\u2026");   // 14
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    EXPECT_EQ(IdsOf(checker, 12), QStringList{QStringLiteral("inconsistent")});
+    EXPECT_EQ(checker.FindingsOf(12)[0].Message,
+              QStringLiteral("the same native text is translated 'Öffnen' in String-8, 'Öffnen' in String-11"));
+    EXPECT_EQ(IdsOf(checker, 7), QStringList{QStringLiteral("inconsistent")});
+    // "&Open...", "Op&en…" and "Open...": one text; "Ö&ffnen...", "Ö&ffnen..." and "&Öffnen…": one translation.
+    for (const quint32 i : {1u, 13u, 14u})
+        EXPECT_TRUE(checker.FindingsOf(i).empty()) << i;
+    // Typing in the string with the other hash re-checks the others.
+    Item(12).TValue = QStringLiteral("Öffnen");
+    EXPECT_EQ(checker.StringChanged(12), (std::vector<quint32>{7, 10, 12}));
+    EXPECT_EQ(checker.FindingCount(), 0);
+    Item(14).TValue = QStringLiteral("Öffnen \u2026");
+    EXPECT_EQ(checker.StringChanged(14), (std::vector<quint32>{1, 13, 14}));
+}
+
 // Whatever a translator does, string by string, the incremental state is what a full check of
 // the result finds.
-TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
+void EditAtRandomAndCompareWithAFullCheck(quint32 (*OwnerOf)(int), const TQMCheckIgnores* Ignores) {
     TQMLangProjectDB db;
     const QString natives[] = {QStringLiteral("&Open"),  QStringLiteral("&Save"), QStringLiteral("Sa&ve As..."),
                                QStringLiteral("&Close"), QStringLiteral("Open"),  QStringLiteral("%d files")};
+    // (natives[0] and natives[4] are one text to the consistency check.)
     const QString translations[] = {QStringLiteral("&Öffnen"),    QStringLiteral("Ö&ffnen"),
                                     QStringLiteral("&Sichern"),   QStringLiteral("Speichern &unter..."),
                                     QStringLiteral("Schließen"),  QStringLiteral("%d Dateien"),
@@ -259,9 +333,9 @@ TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
     for (int i = 0; i < 60; ++i) {
         const QString& native = natives[random.bounded(6)];
         db.AddValue(QStringLiteral("G%1").arg(random.bounded(3)), native, translations[random.bounded(8)], {},
-                    TextCRC(native), quint32(i), random.bounded(2) == 1, {});
+                    TextCRC(native), OwnerOf(i), random.bounded(2) == 1, {});
     }
-    TQMProjectChecker live(db, TQMCheckSelection::All());
+    TQMProjectChecker live(db, TQMCheckSelection::All(), Ignores);
     live.CheckAll();
     for (int step = 0; step < 300; ++step) {
         const quint32 i = random.bounded(60u);
@@ -277,7 +351,7 @@ TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
         for (quint32 k = 0; k < 60; ++k)
             before.emplace_back(live.FindingsOf(k).begin(), live.FindingsOf(k).end());
         const std::vector<quint32> changed = live.StringChanged(i);
-        TQMProjectChecker full(db, TQMCheckSelection::All());
+        TQMProjectChecker full(db, TQMCheckSelection::All(), Ignores);
         full.CheckAll();
         ASSERT_EQ(Lines(live), Lines(full)) << "step " << step;
         ASSERT_EQ(live.WarningCount(), full.WarningCount());
@@ -290,6 +364,17 @@ TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
                 << "step " << step << ", string " << k;
         }
     }
+}
+
+TEST(ProjectCheckerIncremental, EqualsAFullCheckAfterRandomEdits) {
+    EditAtRandomAndCompareWithAFullCheck([](int I) { return quint32(I); }, nullptr);
+}
+
+// The same with the clash check comparing: a few shared owner controls, and a group that is one menu.
+TEST(ProjectCheckerIncremental, EqualsAFullCheckWithOwnersAndOneMenu) {
+    TQMCheckIgnores ignores;
+    ignores.SetOneMenu(QStringLiteral("G1"), true);
+    EditAtRandomAndCompareWithAFullCheck([](int I) { return quint32(I % 4 == 0 ? 0 : 1 + I % 3); }, &ignores);
 }
 
 } // namespace
@@ -318,9 +403,10 @@ TEST_F(ProjectChecker, ProvidedChecksRunOnCheckedTranslationsInCatalogOrder) {
     const TQMMarkerProvider fit(kCheckFit);
     const TQMMarkerProvider spelling(kCheckSpelling);
     Item(2).TValue = QStringLiteral("&SpeicherX "); // a whitespace finding before the provided ones
-    EXPECT_EQ(checker.SetProviders({&fit, &spelling}), std::vector<quint32>{2});
-    EXPECT_EQ(IdsOf(checker, 2),
-              (QStringList{QStringLiteral("whitespace"), QStringLiteral("spelling"), QStringLiteral("fit")}));
+    // (and inconsistent with "Save" -> "Speichern", String-9)
+    EXPECT_EQ(checker.SetProviders({&fit, &spelling}), (std::vector<quint32>{2, 8}));
+    EXPECT_EQ(IdsOf(checker, 2), (QStringList{QStringLiteral("whitespace"), QStringLiteral("inconsistent"),
+                                              QStringLiteral("spelling"), QStringLiteral("fit")}));
     EXPECT_EQ(spelling.Calls, 11); // the one string not complete is not asked
 
     // Switched off by the selection: not asked, no finding.
@@ -329,10 +415,11 @@ TEST_F(ProjectChecker, ProvidedChecksRunOnCheckedTranslationsInCatalogOrder) {
     spelling.Calls = fit.Calls = 0;
     checker.SetSelection(noFit);
     EXPECT_EQ(fit.Calls, 0);
-    EXPECT_EQ(IdsOf(checker, 2), (QStringList{QStringLiteral("whitespace"), QStringLiteral("spelling")}));
+    EXPECT_EQ(IdsOf(checker, 2),
+              (QStringList{QStringLiteral("whitespace"), QStringLiteral("inconsistent"), QStringLiteral("spelling")}));
 
     Item(2).TValue = QStringLiteral("&Speichern");
-    EXPECT_EQ(checker.StringChanged(2), std::vector<quint32>{2});
+    EXPECT_EQ(checker.StringChanged(2), (std::vector<quint32>{2, 8}));
     EXPECT_EQ(checker.FindingCount(), 0);
     EXPECT_TRUE(checker.SetProviders({}).empty());
 }

@@ -3,6 +3,7 @@
 #include "model/LangProjectDB.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "tests/support/Printers.h"
 
@@ -25,6 +26,8 @@ struct TQMStringCase {
     bool complete = true;
     TQMLangFlags flags = {};
     QString comment = {};
+    // The findings' severity when it is not the catalog's (a placeholder change a program survives).
+    std::optional<TQMCheckSeverity> severity = {};
 };
 
 void PrintTo(const TQMStringCase& Case, std::ostream* Stream) {
@@ -44,7 +47,7 @@ TEST_P(StringCheckCases, FindsWhatDiffers) {
     EXPECT_EQ(Lines(found), c.expected);
     for (const TQMCheckFinding& f : found) {
         EXPECT_EQ(f.String, 41u);
-        EXPECT_EQ(f.Severity, FindCheckKind(f.Id)->Severity);
+        EXPECT_EQ(f.Severity, c.severity.value_or(FindCheckKind(f.Id)->Severity));
     }
 }
 
@@ -95,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("%5.2f MB free"),
                       QStringLiteral("%.2f MB frei"),
                       {QStringLiteral("placeholders: '%5.2f': 1 in the native text, 0 in the translation; '%.2f': 0 "
-                                      "in the native text, 1 in the translation")}},
+                                      "in the native text, 1 in the translation")},
+                      true,
+                      {},
+                      {},
+                      TQMCheckSeverity::Warning},
         TQMStringCase{"PositionalReordered",
                       kCheckPlaceholders,
                       QStringLiteral("%1$s of %2$d"),
@@ -169,7 +176,94 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("%d files"),
                       QStringLiteral("Dateien"),
                       {},
-                      false}),
+                      false},
+        // A "%" in prose is a sign, not a marker: before a space, at the end, after a number.
+        TQMStringCase{"PercentSignsInProse",
+                      kCheckPlaceholders,
+                      QStringLiteral("Scale from 50% to 200%"),
+                      QStringLiteral("Skalieren von 50 % bis 200 % in %"),
+                      {}},
+        TQMStringCase{"PercentLeftOutOfProse",
+                      kCheckPlaceholders,
+                      QStringLiteral("Zoom to 100%"),
+                      QStringLiteral("Auf Originalgröße zoomen"),
+                      {}},
+        TQMStringCase{"ConversionLetterStartsAWord",
+                      kCheckPlaceholders,
+                      QStringLiteral("90% opacity"),
+                      QStringLiteral("90%ige Deckkraft"),
+                      {}},
+        TQMStringCase{"NumberedMarkerBeforeAUnit",
+                      kCheckPlaceholders,
+                      QStringLiteral("%1px wide"),
+                      QStringLiteral("%1 px breit"),
+                      {}},
+        TQMStringCase{"ProseInBraces",
+                      kCheckPlaceholders,
+                      QStringLiteral("One of {A, B, C}"),
+                      QStringLiteral("Eines von {A, B}"),
+                      {}},
+        TQMStringCase{"NamedMarkerRepeated",
+                      kCheckPlaceholders,
+                      QStringLiteral("Version {new_version} is available."),
+                      QStringLiteral("Version {new_version} ist da. {new_version} installieren?"),
+                      {QStringLiteral("placeholders: '{new_version}': 1 in the native text, 2 in the translation")},
+                      true,
+                      {},
+                      {},
+                      TQMCheckSeverity::Warning},
+        // printf takes plain markers' values in their order: swapped, the number is read as text.
+        TQMStringCase{"PlainMarkersSwapped",
+                      kCheckPlaceholders,
+                      QStringLiteral("Saved %d files to %s"),
+                      QStringLiteral("Nach %s wurden %d Dateien gespeichert"),
+                      {QStringLiteral("placeholders: order of %d and %s changed; use %1$d/%2$s to reorder")}},
+        TQMStringCase{"PlainMarkersReorderedByNumber",
+                      kCheckPlaceholders,
+                      QStringLiteral("Saved %d files to %s"),
+                      QStringLiteral("Nach %2$s wurden %1$d Dateien gespeichert"),
+                      {}},
+        TQMStringCase{"LastPlainMarkerLost",
+                      kCheckPlaceholders,
+                      QStringLiteral("Loading %d of %d"),
+                      QStringLiteral("Lade %d"),
+                      {QStringLiteral("placeholders: '%d': 2 in the native text, 1 in the translation")}},
+        TQMStringCase{"FirstPlainMarkerLost",
+                      kCheckPlaceholders,
+                      QStringLiteral("%d files in %s"),
+                      QStringLiteral("Dateien in %s"),
+                      {QStringLiteral("placeholders: '%d': 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"NumberedArgumentLostBeforeAKeptOne",
+                      kCheckPlaceholders,
+                      QStringLiteral("Downloading from %1$'d of %2$'d %3$s"),
+                      QStringLiteral("Téléchargement à partir %1$'d sur %2'd %3$s"),
+                      {QStringLiteral("placeholders: '%2$'d': 1 in the native text, 0 in the translation; '%2': 0 "
+                                      "in the native text, 1 in the translation")}},
+        TQMStringCase{"GroupingFlagAdded",
+                      kCheckPlaceholders,
+                      QStringLiteral("Started %d times"),
+                      QStringLiteral("%'d mal gestartet"),
+                      {QStringLiteral("placeholders: '%d': 1 in the native text, 0 in the translation; '%'d': 0 in "
+                                      "the native text, 1 in the translation")},
+                      true,
+                      {},
+                      {},
+                      TQMCheckSeverity::Warning},
+        TQMStringCase{"FlaggedConversionBeforeALetterIsProse",
+                      kCheckPlaceholders,
+                      QStringLiteral("Invalid %-encoding in URI"),
+                      QStringLiteral("Unzulässige %-Kodierung in Adresse"),
+                      {}},
+        TQMStringCase{"ConversionsGluedToWords",
+                      kCheckPlaceholders,
+                      QStringLiteral("Custom %sx%s, %sU"),
+                      QStringLiteral("Benutzerdefiniert %s×%s, %s U"),
+                      {}},
+        TQMStringCase{"DateFormatRewritten",
+                      kCheckPlaceholders,
+                      QStringLiteral("%a %b %e %H:%M:%S %Y"),
+                      QStringLiteral("%a %e. %b %Y %T %Z"),
+                      {}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +275,25 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("The file is damaged.\rTry another."),
                       QStringLiteral("Die Datei ist beschädigt. Versuchen Sie eine andere."),
                       {QStringLiteral("paragraphs: paragraph breaks: 1 in the native text, 0 in the translation")}},
+        // Broken elsewhere, or where the native text is not: laid out otherwise, a warning.
+        TQMStringCase{"MovedToAnotherPlace",
+                      kCheckParagraphs,
+                      QStringLiteral("Dialog is locked.\rClick to make changes"),
+                      QStringLiteral("Dialog ist gesperrt.\rKlicken Sie für\rÄnderungen"),
+                      {QStringLiteral("paragraphs: paragraph breaks: 1 in the native text, 2 in the translation")},
+                      true,
+                      {},
+                      {},
+                      TQMCheckSeverity::Warning},
+        TQMStringCase{"AddedToAList",
+                      kCheckParagraphs,
+                      QStringLiteral("translator-credits"),
+                      QStringLiteral("Anna\rBernd"),
+                      {QStringLiteral("paragraphs: paragraph breaks: 0 in the native text, 1 in the translation")},
+                      true,
+                      {},
+                      {},
+                      TQMCheckSeverity::Warning},
         TQMStringCase{"LineFeedIsNoParagraphBreak",
                       kCheckParagraphs,
                       QStringLiteral("a\rb"),
@@ -318,26 +431,40 @@ INSTANTIATE_TEST_SUITE_P(
                       {}},
         TQMStringCase{
             "TrailingSpacesPassedOver", kCheckEndPunctuation, QStringLiteral("Width: "), QStringLiteral("Breite:"), {}},
+        // The other way round: a colon the label does not expect.
         TQMStringCase{"NativeEndsWithALetter",
                       kCheckEndPunctuation,
                       QStringLiteral("Opacity"),
                       QStringLiteral("Deckkraft:"),
-                      {}}),
+                      {QStringLiteral("end-punctuation: the translation ends with ':', the native text with 'y'")}},
+        TQMStringCase{"ColonAdded",
+                      kCheckEndPunctuation,
+                      QStringLiteral("resource folder"),
+                      QStringLiteral("Ressourcen-Ordner:"),
+                      {QStringLiteral("end-punctuation: the translation ends with ':', the native text with 'r'")}},
+        TQMStringCase{"EllipsisAddedAfterAFullStop",
+                      kCheckEndPunctuation,
+                      QStringLiteral("Loading."),
+                      QStringLiteral("Laden…"),
+                      {QStringLiteral("end-punctuation: the translation ends with '...', the native text with 'ng.'")}},
+        TQMStringCase{
+            "NeitherHasOne", kCheckEndPunctuation, QStringLiteral("Opacity"), QStringLiteral("Deckkraft."), {}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Identical, StringCheckCases,
     ::testing::Values(
-        TQMStringCase{"Word",
+        // A single word is as often the same word in the language as a slip ("Lasso", "Text",
+        // "Pause"): real translations showed 1 in 30 right, so it is left alone.
+        TQMStringCase{"Word", kCheckIdentical, QStringLiteral("Lasso"), QStringLiteral("Lasso"), {}},
+        TQMStringCase{"FourLetters", kCheckIdentical, QStringLiteral("Text"), QStringLiteral("Text"), {}},
+        TQMStringCase{"Phrase",
                       kCheckIdentical,
-                      QStringLiteral("Lasso"),
-                      QStringLiteral("Lasso"),
+                      QStringLiteral("Brush hardness"),
+                      QStringLiteral("Brush hardness"),
                       {QStringLiteral("identical: the translation is the native text")}},
-        TQMStringCase{"FourLetters",
-                      kCheckIdentical,
-                      QStringLiteral("Text"),
-                      QStringLiteral("Text"),
-                      {QStringLiteral("identical: the translation is the native text")}},
+        TQMStringCase{
+            "ShortNameInCapitals", kCheckIdentical, QStringLiteral("Sans Serif"), QStringLiteral("Sans Serif"), {}},
         TQMStringCase{"ThreeCharactersOrFewer", kCheckIdentical, QStringLiteral("RGB"), QStringLiteral("RGB"), {}},
         TQMStringCase{"NoLetter", kCheckIdentical, QStringLiteral("100 %"), QStringLiteral("100 %"), {}},
         TQMStringCase{"DoNotTranslate",
@@ -348,7 +475,98 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       lfDontTranslate},
         TQMStringCase{"NotYetTranslated", kCheckIdentical, QStringLiteral("Lasso"), QStringLiteral("Lasso"), {}, false},
-        TQMStringCase{"DiffersInCase", kCheckIdentical, QStringLiteral("Normal"), QStringLiteral("normal"), {}}),
+        TQMStringCase{"DiffersInCase", kCheckIdentical, QStringLiteral("Normal"), QStringLiteral("normal"), {}},
+        TQMStringCase{"Sentence",
+                      kCheckIdentical,
+                      QStringLiteral("Save the image as JPEG..."),
+                      QStringLiteral("Save the image as JPEG..."),
+                      {QStringLiteral("identical: the translation is the native text")}},
+        // Codes, names in capitals, numbers with units and short words stay in many languages.
+        TQMStringCase{"CapitalCode", kCheckIdentical, QStringLiteral("CMYK"), QStringLiteral("CMYK"), {}},
+        TQMStringCase{"CodeWithHyphens", kCheckIdentical, QStringLiteral("TTB-LTR"), QStringLiteral("TTB-LTR"), {}},
+        TQMStringCase{"CodeWithAccelerator", kCheckIdentical, QStringLiteral("&RGB"), QStringLiteral("&RGB"), {}},
+        TQMStringCase{
+            "CodesWithDigits", kCheckIdentical, QStringLiteral("MP3 / H264"), QStringLiteral("MP3 / H264"), {}},
+        TQMStringCase{"NumberWithAUnit", kCheckIdentical, QStringLiteral("100 px"), QStringLiteral("100 px"), {}},
+        TQMStringCase{"ShortWord", kCheckIdentical, QStringLiteral("Tab:"), QStringLiteral("Tab:"), {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"GluedToAWord",
+                      kCheckNumbers,
+                      QStringLiteral("Squares10"),
+                      QStringLiteral("Quadrate0"),
+                      {QStringLiteral("numbers: the native text's 10 is not in the translation")}},
+        TQMStringCase{"TwoLost",
+                      kCheckNumbers,
+                      QStringLiteral("Between 1.5 and 2,000 dpi"),
+                      QStringLiteral("Zwischen 1 und 2 dpi"),
+                      {QStringLiteral("numbers: the native text's 1.5 and 2,000 are not in the translation")}},
+        // Locale separators and grouping: one number.
+        TQMStringCase{"OtherSeparators",
+                      kCheckNumbers,
+                      QStringLiteral("1,000 files of 2.5 MB"),
+                      QStringLiteral("1.000 Dateien zu 2,5 MB"),
+                      {}},
+        TQMStringCase{"OtherGrouping", kCheckNumbers, QStringLiteral("10000 px"), QStringLiteral("10 000 px"), {}},
+        TQMStringCase{"SpaceBetweenTwoNumbers",
+                      kCheckNumbers,
+                      QStringLiteral("Pages 10 20"),
+                      QStringLiteral("Seiten 1020"),
+                      {QStringLiteral("numbers: the native text's 10 and 20 are not in the translation")}},
+        TQMStringCase{"OrderFree", kCheckNumbers, QStringLiteral("3 of 4"), QStringLiteral("4 : 3"), {}},
+        TQMStringCase{"SingleDigitsAsWords",
+                      kCheckNumbers,
+                      QStringLiteral("at most 1 bit of 8"),
+                      QStringLiteral("au plus un bit sur huit"),
+                      {}},
+        TQMStringCase{"DateWithOtherSeparators",
+                      kCheckNumbers,
+                      QStringLiteral("01/11/2009 17:52"),
+                      QStringLiteral("01.11.2009, 17:52"),
+                      {}},
+        TQMStringCase{"ListWithOtherSpacing",
+                      kCheckNumbers,
+                      QStringLiteral("e.g. 1-3,7,11"),
+                      QStringLiteral("z.B. 1-3, 7, 11"),
+                      {}},
+        TQMStringCase{"DigitsOfMarkersAndEntities",
+                      kCheckNumbers,
+                      QStringLiteral("%1 of %2$5.2f {0} &#8230;"),
+                      QStringLiteral("{0} %1 von %2$5.2f"),
+                      {}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, StringCheckCases,
+    ::testing::Values(
+        TQMStringCase{"TagsDropped",
+                      kCheckMarkup,
+                      QStringLiteral("The <i>Pan Canvas</i> action"),
+                      QStringLiteral("Die Aktion Ansicht verschieben"),
+                      {QStringLiteral("markup: '<i>': 1 in the native text, 0 in the translation; '</i>': 1 in the "
+                                      "native text, 0 in the translation")}},
+        TQMStringCase{"OrderFree",
+                      kCheckMarkup,
+                      QStringLiteral("<b>Name</b> &amp; <i>size</i><br/>"),
+                      QStringLiteral("<I>Größe</I> &amp; <b>Name</b><br>"),
+                      {}},
+        TQMStringCase{"EntityAndLinkLost",
+                      kCheckMarkup,
+                      QStringLiteral("See <a href=\"https://example.org\">the site</a> &amp; more"),
+                      QStringLiteral("Siehe <a href=\"https://example.com\">die Seite</a> und mehr"),
+                      {QStringLiteral("markup: '<a href=\"https://example.org\">': 1 in the native text, 0 in the "
+                                      "translation; '&amp;': 1 in the native text, 0 in the translation")}},
+        TQMStringCase{"SpanAttributesTranslated",
+                      kCheckMarkup,
+                      QStringLiteral("<span weight=\"bold\">Note</span>"),
+                      QStringLiteral("<span weight='bold'>Hinweis</span>"),
+                      {}},
+        TQMStringCase{
+            "ComparisonsAreNoTags", kCheckMarkup, QStringLiteral("a <b or c> d & e"), QStringLiteral("a c d"), {}},
+        TQMStringCase{"TagsAdded", kCheckMarkup, QStringLiteral("Name"), QStringLiteral("<b>Name</b>"), {}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -489,9 +707,35 @@ TEST(AcceleratorOf, IsTheCaseFoldedCharacterAfterTheFirstMarkingAmpersand) {
                  {u"No key", QChar()},
                  {u"Ü&ber", QChar(u'b')},
                  {u"&\u00C4ndern", QChar(u'\u00E4')},
-                 {u"end&", QChar()}};
+                 {u"end&", QChar()},
+                 {u"Fonts &amp; &Colours", QChar(u'c')}};
     for (const auto& c : cases)
         EXPECT_EQ(AcceleratorOf(c.text), c.expected) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(ComparableText, LeavesOutAcceleratorsAndSpellsTheEllipsisOneWay) {
+    const struct {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {{u"Ö&ffnen\u2026", u"Öffnen..."},
+                 {u"&Öffnen...", u"Öffnen..."},
+                 {u"Fonts && &Colours", u"Fonts & Colours"},
+                 {u"Save & Close", u"Save & Close"},
+                 {u"Fonts &amp; Colours", u"Fonts &amp; Colours"},
+                 {u"end&", u"end&"},
+                 {u"Plain", u"Plain"}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString expected = QString::fromUtf16(c.expected);
+        EXPECT_EQ(ComparableText(text), expected) << text.toStdString();
+        // The comparison without copies agrees, and so does its hash.
+        EXPECT_TRUE(SameComparableText(text, expected)) << text.toStdString();
+        EXPECT_EQ(ComparableTextHash(text), ComparableTextHash(expected)) << text.toStdString();
+    }
+    EXPECT_FALSE(SameComparableText(u"Open", u"Open."));
+    EXPECT_FALSE(SameComparableText(u"&Open", u"Open&"));
+    EXPECT_FALSE(SameComparableText(u"Fonts && Colours", u"Fonts Colours"));
+    EXPECT_NE(ComparableTextHash(u"Open"), ComparableTextHash(u"Open..."));
 }
 
 } // namespace

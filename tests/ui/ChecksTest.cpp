@@ -168,6 +168,11 @@ TEST_F(ChecksTest, MarkersTellErrorsFromWarningsAndFollowTheFocusedStringOnly) {
 // Two strings of one menu that end up on the same key: both are marked and listed, and both
 // marks go when one of them is mended, without rebuilding the pane.
 TEST_F(ChecksTest, AnAcceleratorClashAcrossTwoStringsComesAndGoesInThePaneAndTheTree) {
+    // The group "File" is one menu: the ignore file says so, as the clash check compares only
+    // strings known to share one.
+    TQMCheckIgnores menus;
+    menus.SetOneMenu(u"File"_s, true);
+    ASSERT_TRUE(menus.Save(CheckIgnoresPath(FPath)));
     OpenProject();
     QAbstractItemModelTester tester(FForm->WarningsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(FForm->WarningsModel, &QAbstractItemModel::modelReset);
