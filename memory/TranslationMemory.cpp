@@ -188,6 +188,7 @@ TQMMemoryStatus TQMTranslationMemory::Open(const QString& FileName) {
     }
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         return fail(existed ? TQMMemoryStatus::State::Damaged : TQMMemoryStatus::State::CannotOpen, QueryError(query));
+    query.finish(); // a statement still running would keep the migration from committing
     Exec(QStringLiteral("PRAGMA synchronous=NORMAL"), reason);
     if (!Migrate(reason))
         return fail(TQMMemoryStatus::State::CannotOpen, reason);

@@ -13,7 +13,9 @@ TQMPretranslateReport Pretranslate(TQMLangProjectDB& ProjectDB, const std::vecto
     for (int g = 0; g < ProjectDB.GroupCount(); ++g) {
         const TQMLangGroup& group = *ProjectDB.GetValue(quint32(g));
         for (const pQMLangItem item : group.Items) {
-            if (!item->TValue.isEmpty() || item->Flags.testFlag(lfDontTranslate))
+            // A new string's translation starts as its native text.
+            const bool untranslated = item->TValue.isEmpty() || (!item->IsTranslated && item->TValue == item->OValue);
+            if (!untranslated || item->Flags.testFlag(lfDontTranslate))
                 continue;
             std::optional<QString> found;
             std::size_t from = 0;

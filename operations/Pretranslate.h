@@ -23,7 +23,8 @@ struct TQMPretranslateReport {
     std::vector<qint64> FilledFrom; // per source, in the order given
 };
 
-// Every string with an empty translation that is not do-not-translate gets the first match:
+// Every string without a translation (empty, or still its native text and not complete) that is
+// not do-not-translate gets the first match:
 // native text and group in each source in turn, then native text alone in each source in turn.
 // A filled string is marked complete only with Complete; its new flag stays.
 TQMPretranslateReport Pretranslate(TQMLangProjectDB& ProjectDB, const std::vector<TQMPretranslateSource>& Sources,
