@@ -10,7 +10,6 @@
 #include "files/ProjectJson.h"
 #include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
-#include "memory/TranslationMemory.h"
 #include "model/LangIDTable.h"
 #include "model/LangProjectDB.h"
 #include "operations/GlossaryCheck.h"
@@ -27,6 +26,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QStandardPaths>
+
+#include "memory/TranslationMemory.h"
 
 #ifndef QM_VERSION_TEXT
 #define QM_VERSION_TEXT "4.0"
@@ -120,8 +121,8 @@ struct TQMCommandArguments {
     bool Raw = false;
     bool Official = false;
     TQMCheckOptions Check;
-    QString Memory;     // --memory FILE
-    QStringList From;   // --from OLD.qlp, in order
+    QString Memory;   // --memory FILE
+    QStringList From; // --from OLD.qlp, in order
     bool Complete = false;
     // The I-th file name; empty when the command takes it and it was left out.
     QString File(qsizetype I) const { return I < Files.size() ? Files[I] : QString(); }
@@ -209,7 +210,8 @@ int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Argument
         return kExitError;
     };
     if (action == QStringLiteral("import"))
-        return files.isEmpty() ? usage(QStringLiteral("import FILE...")) : CommandMemoryImport(Context, Arguments.Memory, files);
+        return files.isEmpty() ? usage(QStringLiteral("import FILE..."))
+                               : CommandMemoryImport(Context, Arguments.Memory, files);
     if (action == QStringLiteral("export"))
         return files.size() != 1 ? usage(QStringLiteral("export OUT.tmx"))
                                  : CommandMemoryExport(Context, Arguments.Memory, files.front());
@@ -217,8 +219,8 @@ int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Argument
         return !files.isEmpty() ? usage(QStringLiteral("stats")) : CommandMemoryStats(Context, Arguments.Memory);
     if (action == QStringLiteral("start-new"))
         return !files.isEmpty() ? usage(QStringLiteral("start-new")) : CommandMemoryStartNew(Context, Arguments.Memory);
-    return Fail(Context, QStringLiteral("memory: unknown action \"%1\"; it is import, export, stats or start-new")
-                             .arg(action));
+    return Fail(Context,
+                QStringLiteral("memory: unknown action \"%1\"; it is import, export, stats or start-new").arg(action));
 }
 
 QString CommandLine(const TQMCommandInfo& Command) {
@@ -415,7 +417,8 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
     TQMGlossaryCheck glossary;
     if (std::vector<TQMGlossaryEntry> entries; Options.Selection.IsOn(kCheckGlossary)) {
         if (const TQMGlossaryLoad load = LoadGlossary(GlossaryPath(Project), entries); !load.Ok)
-            PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(load.Error));
+            PrintLine(Context.Err,
+                      QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(load.Error));
         glossary.SetEntries(std::move(entries));
         checker.SetProviders({&glossary});
     }
@@ -618,16 +621,17 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
         } else if (argument == QStringLiteral("--complete") && command->MemoryOptions && name == u"pretranslate") {
             arguments.Complete = true;
         } else if (const QString option = argument.section(u'=', 0, 0);
-                   command->MemoryOptions &&
-                   (option == QStringLiteral("--memory") || (option == QStringLiteral("--from") && name == u"pretranslate"))) {
+                   command->MemoryOptions && (option == QStringLiteral("--memory") ||
+                                              (option == QStringLiteral("--from") && name == u"pretranslate"))) {
             QString value;
             if (argument.contains(u'=')) {
                 value = argument.section(u'=', 1);
             } else if (i + 1 < Arguments.size()) {
                 value = Arguments[++i];
             } else {
-                return Fail(context,
-                            QStringLiteral("%1: %2 needs a file name; usage: %3").arg(name, option, UsageLine(*command)));
+                return Fail(
+                    context,
+                    QStringLiteral("%1: %2 needs a file name; usage: %3").arg(name, option, UsageLine(*command)));
             }
             if (value.isEmpty())
                 return Fail(context, QStringLiteral("%1: an empty file name was given").arg(name));
@@ -727,11 +731,12 @@ int CommandPretranslate(TQMCliContext& Context, const QString& Project, const QS
         if (report.FilledFrom[i] > 0)
             from << QStringLiteral("%1 from %2").arg(report.FilledFrom[i]).arg(sources[i].Name);
     }
-    Print(Context, QStringLiteral("Filled %1 %2%3%4")
-                       .arg(report.Filled)
-                       .arg(report.Filled == 1 ? QStringLiteral("string") : QStringLiteral("strings"))
-                       .arg(from.isEmpty() ? QString() : QStringLiteral(": ") + from.join(QStringLiteral(", ")))
-                       .arg(Complete ? QStringLiteral(" (marked complete)") : QStringLiteral(" (not marked complete)")));
+    Print(Context,
+          QStringLiteral("Filled %1 %2%3%4")
+              .arg(report.Filled)
+              .arg(report.Filled == 1 ? QStringLiteral("string") : QStringLiteral("strings"))
+              .arg(from.isEmpty() ? QString() : QStringLiteral(": ") + from.join(QStringLiteral(", ")))
+              .arg(Complete ? QStringLiteral(" (marked complete)") : QStringLiteral(" (not marked complete)")));
     return Finish(Context, kExitOk);
 }
 
@@ -742,14 +747,15 @@ int CommandMemoryImport(TQMCliContext& Context, const QString& MemoryFile, const
     const TQMMemoryImport result = memory.Import(Files);
     if (!result.Ok)
         return Fail(Context, result.Error + QStringLiteral("; nothing was imported"));
-    Print(Context, QStringLiteral("Imported %1 %2 into \"%3\": %4 added, %5 updated, %6 already there or newer, %7 skipped")
-                       .arg(Files.size())
-                       .arg(Files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"))
-                       .arg(memory.FileName())
-                       .arg(result.Added)
-                       .arg(result.Updated)
-                       .arg(result.Kept)
-                       .arg(result.Skipped));
+    Print(Context,
+          QStringLiteral("Imported %1 %2 into \"%3\": %4 added, %5 updated, %6 already there or newer, %7 skipped")
+              .arg(Files.size())
+              .arg(Files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+              .arg(memory.FileName())
+              .arg(result.Added)
+              .arg(result.Updated)
+              .arg(result.Kept)
+              .arg(result.Skipped));
     for (const QString& note : result.Notes)
         Print(Context, note);
     return Finish(Context, kExitOk);
@@ -759,7 +765,8 @@ int CommandMemoryExport(TQMCliContext& Context, const QString& MemoryFile, const
     TQMTranslationMemory memory;
     if (!OpenMemory(Context, MemoryFile, memory))
         return kExitError;
-    if (QFileInfo(OutFile).exists() && QFileInfo(OutFile).canonicalFilePath() == QFileInfo(memory.FileName()).canonicalFilePath())
+    if (QFileInfo(OutFile).exists() &&
+        QFileInfo(OutFile).canonicalFilePath() == QFileInfo(memory.FileName()).canonicalFilePath())
         return Fail(Context, QStringLiteral("\"%1\" is the memory itself; choose another output file").arg(OutFile));
     return Written(Context, memory.ExportTmx(OutFile));
 }
@@ -774,7 +781,8 @@ int CommandMemoryStats(TQMCliContext& Context, const QString& MemoryFile) {
     Print(Context, QStringLiteral("Memory: %1").arg(memory.FileName()));
     Print(Context, QStringLiteral("Entries: %1").arg(stats.Entries));
     Print(Context, QStringLiteral("Projects: %1").arg(stats.Projects));
-    Print(Context, QStringLiteral("Newest: %1").arg(stats.Newest.isValid() ? TimeText(stats.Newest) : QStringLiteral("-")));
+    Print(Context,
+          QStringLiteral("Newest: %1").arg(stats.Newest.isValid() ? TimeText(stats.Newest) : QStringLiteral("-")));
     for (const auto& [lang, count] : stats.PerLanguage)
         Print(Context, QStringLiteral("  %1 (%2): %3").arg(LanguageName(LangIDToIndex(lang))).arg(lang).arg(count));
     return Finish(Context, kExitOk);

@@ -158,8 +158,8 @@ TQMGlossaryLoad LoadGlossary(const QString& FileName, std::vector<TQMGlossaryEnt
                 continue;
         }
         if (fields.size() < 2 || fields.size() > 3)
-            return fail(line, QStringLiteral("%1 fields where term, translation and note are expected")
-                                  .arg(fields.size()));
+            return fail(line,
+                        QStringLiteral("%1 fields where term, translation and note are expected").arg(fields.size()));
         if (fields[0].trimmed().isEmpty())
             return fail(line, QStringLiteral("the term is empty"));
         entries.push_back({fields[0], fields[1], fields.size() > 2 ? fields[2] : QString()});

@@ -290,7 +290,8 @@ TQMMemoryStatus TQMTranslationMemory::StartNewBeside(QString& KeptAs) {
 
 bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Counts, QString& Error) {
     QSqlQuery find(Database());
-    find.prepare(QStringLiteral("SELECT id, translation, changed FROM entry WHERE native = ? AND grp = ? AND lang = ?"));
+    find.prepare(
+        QStringLiteral("SELECT id, translation, changed FROM entry WHERE native = ? AND grp = ? AND lang = ?"));
     find.addBindValue(Entry.Native);
     find.addBindValue(Entry.Group);
     find.addBindValue(Entry.Lang);
@@ -318,9 +319,8 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
         ++Counts.Updated;
     } else {
         find.finish();
-        write.prepare(
-            QStringLiteral("INSERT INTO entry (native, translation, lang, grp, project, changed, native_key, "
-                           "translation_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        write.prepare(QStringLiteral("INSERT INTO entry (native, translation, lang, grp, project, changed, native_key, "
+                                     "translation_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         write.addBindValue(Entry.Native);
         write.addBindValue(Entry.Translation);
         write.addBindValue(Entry.Lang);
@@ -488,7 +488,8 @@ TQMWriteResult TQMTranslationMemory::ExportTmx(const QString& FileName) {
         return TQMWriteResult::Failure(FileName, FStatus.Message());
     QSqlQuery rows(Database());
     rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT native, translation, lang, grp, project, changed FROM entry ORDER BY lang, id")))
+    if (!rows.exec(
+            QStringLiteral("SELECT native, translation, lang, grp, project, changed FROM entry ORDER BY lang, id")))
         return TQMWriteResult::Failure(FileName, QueryError(rows));
     return WriteTmx(FileName, QStringLiteral("en"), [&rows](TQMTmxEntry& Entry, QString& Error) {
         if (!rows.next()) {
@@ -558,7 +559,7 @@ bool TQMTranslationMemory::RefreshIndex(qint32 Lang) {
 }
 
 std::vector<TQMSuggestion> TQMTranslationMemory::Suggest(const QString& NativeText, qint32 Lang, int MinScore,
-                                                        int Max) {
+                                                         int Max) {
     std::vector<TQMSuggestion> result;
     if (!IsOpen() || Max <= 0 || !RefreshIndex(Lang))
         return result;

@@ -176,9 +176,8 @@ std::vector<TQMFuzzyIndex::TQMHit> TQMFuzzyIndex::Lookup(QStringView NativeText,
         if (score >= MinScore)
             hits.push_back({candidate.Id, score});
     }
-    std::sort(hits.begin(), hits.end(), [](const TQMHit& A, const TQMHit& B) {
-        return A.Score != B.Score ? A.Score > B.Score : A.Id < B.Id;
-    });
+    std::sort(hits.begin(), hits.end(),
+              [](const TQMHit& A, const TQMHit& B) { return A.Score != B.Score ? A.Score > B.Score : A.Id < B.Id; });
     if (hits.size() > std::size_t(MaxResults))
         hits.resize(std::size_t(MaxResults));
     return hits;

@@ -48,8 +48,8 @@ public:
 private:
     std::vector<quint32> KeysOf(QStringView Key) const;
 
-    std::vector<char16_t> FChars{};            // every form, one after the other
-    std::vector<qsizetype> FOffsets{0};        // form I is FChars[FOffsets[I] .. FOffsets[I+1])
+    std::vector<char16_t> FChars{};                              // every form, one after the other
+    std::vector<qsizetype> FOffsets{0};                          // form I is FChars[FOffsets[I] .. FOffsets[I+1])
     std::unordered_map<quint32, std::vector<quint32>> FPostings; // key hash -> ids, ascending
     std::unordered_multimap<size_t, quint32> FByForm;            // form hash -> id
 };

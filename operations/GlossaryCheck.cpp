@@ -23,7 +23,8 @@ void TQMGlossaryCheck::Check(const TQMLangItem& Item, quint32 GlobalIndex, std::
     for (const TQMGlossaryMatch& match : FindGlossaryTerms(Item.OValue, FEntries)) {
         const TQMGlossaryEntry& entry = FEntries[std::size_t(match.Entry)];
         const QString term = MatchText(entry.Term);
-        if (entry.Translation.trimmed().isEmpty() || std::find(reported.begin(), reported.end(), term) != reported.end())
+        if (entry.Translation.trimmed().isEmpty() ||
+            std::find(reported.begin(), reported.end(), term) != reported.end())
             continue;
         // Any translation the glossary gives for the same term will do.
         bool translated = false;
@@ -38,9 +39,9 @@ void TQMGlossaryCheck::Check(const TQMLangItem& Item, quint32 GlobalIndex, std::
         if (translated)
             continue;
         reported.push_back(term);
-        Found.push_back({kCheckGlossary, TQMCheckSeverity::Warning, GlobalIndex,
-                         QStringLiteral("the glossary term '%1' is not translated as %2")
-                             .arg(Item.OValue.mid(match.Range.Start, match.Range.Length),
-                                  expected.join(QStringLiteral(" or ")))});
+        Found.push_back(
+            {kCheckGlossary, TQMCheckSeverity::Warning, GlobalIndex,
+             QStringLiteral("the glossary term '%1' is not translated as %2")
+                 .arg(Item.OValue.mid(match.Range.Start, match.Range.Length), expected.join(QStringLiteral(" or ")))});
     }
 }

@@ -19,8 +19,8 @@ TQMPretranslateReport Pretranslate(TQMLangProjectDB& ProjectDB, const std::vecto
                 continue;
             std::optional<QString> found;
             std::size_t from = 0;
-            for (const std::optional<QString>& inGroup : {std::optional<QString>(group.GroupName),
-                                                          std::optional<QString>()}) {
+            for (const std::optional<QString>& inGroup :
+                 {std::optional<QString>(group.GroupName), std::optional<QString>()}) {
                 for (from = 0; from < Sources.size() && !found; ++from)
                     found = Sources[from].Lookup(item->OValue, inGroup);
                 if (found)
@@ -54,8 +54,8 @@ TQMPretranslateSource ProjectSource(const QString& Name, const TQMLangProjectDB&
                 byNative->insert(item->OValue, item->TValue);
         }
     }
-    return {Name, [byGroup, byNative](const QString& Native,
-                                       const std::optional<QString>& Group) -> std::optional<QString> {
+    return {Name,
+            [byGroup, byNative](const QString& Native, const std::optional<QString>& Group) -> std::optional<QString> {
                 if (Group) {
                     if (const auto it = byGroup->constFind({Native, Group->toUpper()}); it != byGroup->cend())
                         return *it;

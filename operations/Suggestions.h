@@ -23,7 +23,7 @@ struct TQMSuggestion {
     QString Native;
     QString Translation;
     QString Group;
-    QString Project;   // the memory's entries: the project it came from
+    QString Project;    // the memory's entries: the project it came from
     qint32 String = -1; // the project's matches: the string's global index
     // The words of Native that differ from the focused native text, for highlighting.
     std::vector<TQMTextRange> Differences;

@@ -86,8 +86,8 @@ qsizetype BoundedDistance(QStringView A, QStringView B, qsizetype MaxDistance) {
         const QChar b = B[j - 1];
         for (qsizetype i = 1; i <= n; ++i) {
             const qsizetype cost = A[i - 1] == b ? 0 : 1;
-            const qsizetype value = std::min({previous[std::size_t(i)] + 1, current[std::size_t(i - 1)] + 1,
-                                              previous[std::size_t(i - 1)] + cost});
+            const qsizetype value = std::min(
+                {previous[std::size_t(i)] + 1, current[std::size_t(i - 1)] + 1, previous[std::size_t(i - 1)] + cost});
             current[std::size_t(i)] = value;
             rowMin = std::min(rowMin, value);
         }

@@ -1,9 +1,8 @@
 // The glossary file beside a project, its terms in a native text, and the glossary check.
 #include "files/GlossaryFile.h"
+#include "model/LangProjectDB.h"
 #include "operations/GlossaryCheck.h"
 #include "operations/ProjectChecker.h"
-
-#include "model/LangProjectDB.h"
 
 #include <QTemporaryDir>
 
@@ -94,7 +93,8 @@ TEST(GlossaryTerms, AreFoundAsWholeWordsWithAcceleratorsIgnored) {
     const std::vector<TQMGlossaryEntry> entries{{QStringLiteral("layer"), QStringLiteral("Ebene"), QString()},
                                                 {QStringLiteral("blend mode"), QStringLiteral("Mischmodus"), QString()},
                                                 {QStringLiteral("Pen"), QStringLiteral("Stift"), QString()}};
-    const std::vector<TQMGlossaryMatch> matches = FindGlossaryTerms(u"&Layer blend  mode for Pencil layers, layer", entries);
+    const std::vector<TQMGlossaryMatch> matches =
+        FindGlossaryTerms(u"&Layer blend  mode for Pencil layers, layer", entries);
     EXPECT_EQ(matches, (std::vector<TQMGlossaryMatch>{{0, {0, 6}}, {1, {7, 11}}, {0, {38, 5}}}));
 }
 
@@ -105,12 +105,12 @@ TEST(GlossaryCheck, WarnsWhenATermsTranslationIsMissing) {
         item->TValue = QString::fromUtf8(Translation);
         item->IsTranslated = true;
     };
-    add("Merge &layer", "Ebene zusammenführen");        // 0 fine
-    add("Merge layer", "Schicht zusammenführen");        // 1 warning
-    add("Layer opacity", "Deckkraft der E&benen");       // 2 fine: accelerator and compound
-    add("Layer", "Schicht", lfDontTranslate);            // 3 not looked at
-    add("Pen and layer", "Feder und Schicht");           // 4 one warning per term: pen (two translations), layer
-    add("Layered", "Geschichtet");                       // 5 not the term
+    add("Merge &layer", "Ebene zusammenführen");   // 0 fine
+    add("Merge layer", "Schicht zusammenführen");  // 1 warning
+    add("Layer opacity", "Deckkraft der E&benen"); // 2 fine: accelerator and compound
+    add("Layer", "Schicht", lfDontTranslate);      // 3 not looked at
+    add("Pen and layer", "Feder und Schicht");     // 4 one warning per term: pen (two translations), layer
+    add("Layered", "Geschichtet");                 // 5 not the term
     const TQMGlossaryCheck check({{QStringLiteral("Layer"), QStringLiteral("Ebene"), QString()},
                                   {QStringLiteral("pen"), QStringLiteral("Stift"), QString()},
                                   {QStringLiteral("Pen"), QStringLiteral("Zeichenstift"), QString()},
@@ -128,7 +128,8 @@ TEST(GlossaryCheck, WarnsWhenATermsTranslationIsMissing) {
     EXPECT_EQ(glossary[0].Severity, TQMCheckSeverity::Warning);
     EXPECT_EQ(glossary[0].Message, QStringLiteral("the glossary term 'layer' is not translated as 'Ebene'"));
     EXPECT_EQ(glossary[1].String, 4u);
-    EXPECT_EQ(glossary[1].Message, QStringLiteral("the glossary term 'Pen' is not translated as 'Stift' or 'Zeichenstift'"));
+    EXPECT_EQ(glossary[1].Message,
+              QStringLiteral("the glossary term 'Pen' is not translated as 'Stift' or 'Zeichenstift'"));
     EXPECT_EQ(glossary[2].String, 4u);
 }
 

@@ -1,13 +1,13 @@
 // Matching native texts for reuse: the similarity score, the differing words, the fuzzy index,
 // suggestions from the project, the concordance and Apply to All Identical.
+#include "operations/TextMatch.h"
+
+#include "model/LangProjectDB.h"
 #include "operations/ApplyToAll.h"
 #include "operations/Concordance.h"
 #include "operations/FuzzyIndex.h"
 #include "operations/Pretranslate.h"
 #include "operations/Suggestions.h"
-#include "operations/TextMatch.h"
-
-#include "model/LangProjectDB.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ struct TQMScoreRow {
 TEST(TextMatch, SimilarityOnATableOfPairs) {
     const TQMScoreRow rows[] = {
         {u"Open file", u"Open file", 100},
-        {u"&Open file", u"open FILE", 100},      // accelerator and case aside
+        {u"&Open file", u"open FILE", 100},       // accelerator and case aside
         {u"Open\rfile", u"Open #PARA file", 100}, // a break is a break however written
         {u"Open file", u"Open files", 90},        // 1 of 10
         {u"Brush", u"Brushes", 71},               // 2 of 7
@@ -81,8 +81,10 @@ TEST(TextMatch, DifferingWordsMarkWhatTheCandidateHasOtherwise) {
 
 TEST(TextMatch, FindPhraseFindsWholeWordsIgnoringCaseAndAccelerators) {
     const QString text = QStringLiteral("&Layer opacity of the layer; Layers and multilayer");
-    EXPECT_EQ(Marked(text, FindPhrase(text, u"layer")), QStringLiteral("[&Layer] opacity of the [layer]; Layers and multilayer"));
-    EXPECT_EQ(Marked(text, FindPhrase(text, u"LAYER OPACITY")), QStringLiteral("[&Layer opacity] of the layer; Layers and multilayer"));
+    EXPECT_EQ(Marked(text, FindPhrase(text, u"layer")),
+              QStringLiteral("[&Layer] opacity of the [layer]; Layers and multilayer"));
+    EXPECT_EQ(Marked(text, FindPhrase(text, u"LAYER OPACITY")),
+              QStringLiteral("[&Layer opacity] of the layer; Layers and multilayer"));
     EXPECT_EQ(Marked(text, FindPhrase(text, u"layer", false)),
               QStringLiteral("[&Layer] opacity of the [layer]; [Layer]s and multi[layer]"));
     const QString broken = QStringLiteral("Keep the\rlayer");

@@ -121,8 +121,8 @@ TEST_F(Tmx, WritesWhatItReadsBackAndAnXmlParserAccepts) {
         if (xml.readNext() == QXmlStreamReader::StartElement)
             elements << xml.name().toString();
         if (xml.name() == u"header" && xml.isStartElement()) {
-            for (const char* required : {"creationtool", "creationtoolversion", "segtype", "o-tmf", "adminlang",
-                                         "srclang", "datatype"})
+            for (const char* required :
+                 {"creationtool", "creationtoolversion", "segtype", "o-tmf", "adminlang", "srclang", "datatype"})
                 EXPECT_TRUE(xml.attributes().hasAttribute(QString::fromLatin1(required))) << required;
         }
     }
@@ -162,7 +162,8 @@ TEST_F(Tmx, RefusesWhatItCannotUseWithFileAndLine) {
          "<tmx version=\"1.4\"><body><tu><tuv xml:lang=\"en\"><seg>&b;</seg></tuv></tu></body></tmx>",
          ":5: the DOCTYPE declares entities"},
         {deep, ":3: elements nested more than 64 deep"},
-        {head + "<body><tu><tuv xml:lang=\"en\"><seg>" + QByteArray(kMaxTmxSegment + 10, 'a') + "</seg></tuv></tu></body></tmx>",
+        {head + "<body><tu><tuv xml:lang=\"en\"><seg>" + QByteArray(kMaxTmxSegment + 10, 'a') +
+             "</seg></tuv></tu></body></tmx>",
          ":3: a segment longer than 65536 characters"},
     };
     for (const auto& row : rows) {
@@ -194,16 +195,19 @@ TEST_F(Tmx, ASegmentOf200MBIsRefusedWithoutReadingItAll) {
     file.write("</seg></tuv></tu></body></tmx>\n");
     file.close();
     QString error;
-    EXPECT_FALSE(ReadTmx(Path(), [](const TQMTmxUnit&, QString&) { return true; }, error));
+    EXPECT_FALSE(ReadTmx(
+        Path(), [](const TQMTmxUnit&, QString&) { return true; }, error));
     EXPECT_TRUE(error.startsWith(Path() + QStringLiteral(":3: a segment longer than"))) << error.toStdString();
     QFile::remove(Path());
 }
 
 TEST_F(Tmx, ReadsOnlyRegularFiles) {
     QString error;
-    EXPECT_FALSE(ReadTmx(FDir.path(), [](const TQMTmxUnit&, QString&) { return true; }, error));
+    EXPECT_FALSE(ReadTmx(
+        FDir.path(), [](const TQMTmxUnit&, QString&) { return true; }, error));
     EXPECT_TRUE(error.contains(QStringLiteral("folder"))) << error.toStdString();
-    EXPECT_FALSE(ReadTmx(QStringLiteral("/dev/zero"), [](const TQMTmxUnit&, QString&) { return true; }, error));
+    EXPECT_FALSE(ReadTmx(
+        QStringLiteral("/dev/zero"), [](const TQMTmxUnit&, QString&) { return true; }, error));
     EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
 }
 

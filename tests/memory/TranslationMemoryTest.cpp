@@ -14,7 +14,6 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 #include "tests/support/Files.h"
@@ -149,7 +148,9 @@ TEST_F(Memory, AFileItCannotUseIsLeftAsItIsAndKeptBesideANewMemory) {
         QString kept;
         const TQMMemoryStatus fresh = memory.StartNewBeside(kept);
         ASSERT_TRUE(fresh) << fresh.Message().toStdString();
-        EXPECT_TRUE(kept.startsWith(Path(row.Name) + (row.State == TQMMemoryStatus::State::Newer ? QStringLiteral(".newer-") : QStringLiteral(".damaged-"))))
+        EXPECT_TRUE(kept.startsWith(Path(row.Name) + (row.State == TQMMemoryStatus::State::Newer
+                                                          ? QStringLiteral(".newer-")
+                                                          : QStringLiteral(".damaged-"))))
             << kept.toStdString();
         EXPECT_EQ(FileBytes(kept), before) << "the old file is kept whole";
         EXPECT_EQ(Entries(memory), 0);
@@ -185,8 +186,9 @@ TEST_F(Memory, ANewerTranslationReplacesTheOlderAndAnOlderOneLeavesTheNewer) {
     TQMTranslationMemory memory;
     ASSERT_TRUE(memory.Open(Path()));
     TQMLangProjectDB db;
-    Fill(db, {{QStringLiteral("Open"), QStringLiteral("Öffnen")}, {QStringLiteral("Close"), QStringLiteral("Schließen")}});
-    db.AddValue(QStringLiteral("G"), QStringLiteral("Unfinished"));                       // not complete
+    Fill(db,
+         {{QStringLiteral("Open"), QStringLiteral("Öffnen")}, {QStringLiteral("Close"), QStringLiteral("Schließen")}});
+    db.AddValue(QStringLiteral("G"), QStringLiteral("Unfinished")); // not complete
     db.AddValue(QStringLiteral("G"), QStringLiteral("Fixed"), lfDontTranslate, QString())->IsTranslated = true;
     const QDateTime t1 = QDateTime::fromString(QStringLiteral("2025-01-01T00:00:00Z"), Qt::ISODate);
     QString error;
@@ -209,7 +211,8 @@ TEST_F(Memory, ANewerTranslationReplacesTheOlderAndAnOlderOneLeavesTheNewer) {
     ASSERT_TRUE(memory.AddProject(french, QStringLiteral("fr.qlp"), error));
     EXPECT_EQ(Entries(memory), 3);
     EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Open"), kFrench), QStringLiteral("Ouvrir"));
-    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Open"), kGerman, QStringLiteral("g")), QStringLiteral("Aufmachen"));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Open"), kGerman, QStringLiteral("g")),
+              QStringLiteral("Aufmachen"));
     EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Open"), kGerman, QStringLiteral("Other")), std::nullopt);
     EXPECT_EQ(memory.ExactTranslation(QStringLiteral("open"), kGerman), std::nullopt) << "exact means exact";
 }
@@ -218,7 +221,8 @@ TEST_F(Memory, TmxRoundTripsAndADamagedFileInAnImportChangesNothing) {
     TQMTranslationMemory memory;
     ASSERT_TRUE(memory.Open(Path()));
     TQMLangProjectDB db;
-    Fill(db, {{QStringLiteral("&Open"), QStringLiteral("Ö&ffnen")}, {QStringLiteral("One\rTwo"), QStringLiteral("Eins\rZwei")}});
+    Fill(db, {{QStringLiteral("&Open"), QStringLiteral("Ö&ffnen")},
+              {QStringLiteral("One\rTwo"), QStringLiteral("Eins\rZwei")}});
     SaveProject(Path("a.qlp"), db);
     TQMLangProjectDB french;
     Fill(french, {{QStringLiteral("&Open"), QStringLiteral("&Ouvrir")}});
@@ -236,12 +240,14 @@ TEST_F(Memory, TmxRoundTripsAndADamagedFileInAnImportChangesNothing) {
     EXPECT_EQ(imported.Added, 3);
     ASSERT_TRUE(second.ExportTmx(Path("again.tmx")).Ok);
     EXPECT_EQ(ReadFile(Path("again.tmx")), ReadFile(Path("out.tmx")));
-    EXPECT_EQ(second.ExactTranslation(QStringLiteral("One\rTwo"), kGerman, QStringLiteral("G")), QStringLiteral("Eins\rZwei"));
+    EXPECT_EQ(second.ExactTranslation(QStringLiteral("One\rTwo"), kGerman, QStringLiteral("G")),
+              QStringLiteral("Eins\rZwei"));
 
     // A good file and a damaged one: neither stays.
-    WriteFile(Path("bad.tmx"), "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n"
-                               "<tu><tuv xml:lang=\"en\"><seg>New</seg></tuv><tuv xml:lang=\"de\"><seg>Neu</seg></tuv></tu>\n"
-                               "<tu><tuv xml:lang=\"en\"><seg>Broken</tuv>\n</body></tmx>\n");
+    WriteFile(Path("bad.tmx"),
+              "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n"
+              "<tu><tuv xml:lang=\"en\"><seg>New</seg></tuv><tuv xml:lang=\"de\"><seg>Neu</seg></tuv></tu>\n"
+              "<tu><tuv xml:lang=\"en\"><seg>Broken</tuv>\n</body></tmx>\n");
     TQMLangProjectDB more;
     Fill(more, {{QStringLiteral("Save"), QStringLiteral("Speichern")}});
     SaveProject(Path("more.qlp"), more);
