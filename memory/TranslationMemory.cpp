@@ -91,6 +91,9 @@ bool TQMTranslationMemory::IsOpen() const {
 }
 
 void TQMTranslationMemory::Close() {
+    FFind.reset();
+    FInsert.reset();
+    FUpdate.reset();
     if (QSqlDatabase::contains(FConnection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(FConnection, false);
@@ -289,9 +292,22 @@ TQMMemoryStatus TQMTranslationMemory::StartNewBeside(QString& KeptAs) {
 }
 
 bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Counts, QString& Error) {
-    QSqlQuery find(Database());
-    find.prepare(
-        QStringLiteral("SELECT id, translation, changed FROM entry WHERE native = ? AND grp = ? AND lang = ?"));
+    if (!FFind) {
+        FFind = std::make_unique<QSqlQuery>(Database());
+        FInsert = std::make_unique<QSqlQuery>(Database());
+        FUpdate = std::make_unique<QSqlQuery>(Database());
+        if (!FFind->prepare(QStringLiteral(
+                "SELECT id, translation, changed FROM entry WHERE native = ? AND grp = ? AND lang = ?")) ||
+            !FInsert->prepare(QStringLiteral("INSERT INTO entry (native, translation, lang, grp, project, changed, "
+                                             "native_key, translation_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) ||
+            !FUpdate->prepare(QStringLiteral("UPDATE entry SET translation = ?, translation_key = ?, project = ?, "
+                                             "changed = ? WHERE id = ?"))) {
+            Error = Database().lastError().text();
+            FFind.reset();
+            return false;
+        }
+    }
+    QSqlQuery& find = *FFind;
     find.addBindValue(Entry.Native);
     find.addBindValue(Entry.Group);
     find.addBindValue(Entry.Lang);
@@ -299,7 +315,7 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
         Error = QueryError(find);
         return false;
     }
-    QSqlQuery write(Database());
+    QSqlQuery* write = nullptr;
     if (find.next()) {
         const qint64 id = find.value(0).toLongLong();
         const QString translation = find.value(1).toString();
@@ -309,33 +325,31 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
             ++Counts.Kept;
             return true;
         }
-        write.prepare(QStringLiteral(
-            "UPDATE entry SET translation = ?, translation_key = ?, project = ?, changed = ? WHERE id = ?"));
-        write.addBindValue(Entry.Translation);
-        write.addBindValue(MatchText(Entry.Translation));
-        write.addBindValue(Entry.Project);
-        write.addBindValue(TimeValue(Entry.Time));
-        write.addBindValue(id);
+        write = FUpdate.get();
+        write->addBindValue(Entry.Translation);
+        write->addBindValue(MatchText(Entry.Translation));
+        write->addBindValue(Entry.Project);
+        write->addBindValue(TimeValue(Entry.Time));
+        write->addBindValue(id);
         ++Counts.Updated;
     } else {
         find.finish();
-        write.prepare(QStringLiteral("INSERT INTO entry (native, translation, lang, grp, project, changed, native_key, "
-                                     "translation_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        write.addBindValue(Entry.Native);
-        write.addBindValue(Entry.Translation);
-        write.addBindValue(Entry.Lang);
-        write.addBindValue(Entry.Group);
-        write.addBindValue(Entry.Project);
-        write.addBindValue(TimeValue(Entry.Time));
-        write.addBindValue(MatchText(Entry.Native));
-        write.addBindValue(MatchText(Entry.Translation));
+        write = FInsert.get();
+        write->addBindValue(Entry.Native);
+        write->addBindValue(Entry.Translation);
+        write->addBindValue(Entry.Lang);
+        write->addBindValue(Entry.Group);
+        write->addBindValue(Entry.Project);
+        write->addBindValue(TimeValue(Entry.Time));
+        write->addBindValue(MatchText(Entry.Native));
+        write->addBindValue(MatchText(Entry.Translation));
         ++Counts.Added;
     }
-    if (!write.exec()) {
-        Error = QueryError(write);
-        return false;
-    }
-    return true;
+    const bool written = write->exec();
+    if (!written)
+        Error = QueryError(*write);
+    write->finish();
+    return written;
 }
 
 static bool AddProjectEntries(const TQMLangProjectDB& ProjectDB, const QString& ProjectName, const QDateTime& Time,

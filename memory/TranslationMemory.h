@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TQMLangProjectDB;
 class QSqlDatabase;
+class QSqlQuery;
 
 // The translation memory: what translators translated before, in one SQLite file in the user's
 // data folder (memory.sqlite), shared by every editor window and qmlang on the machine.
@@ -147,6 +149,10 @@ private:
     bool ImportTmx(const QString& FileName, TQMMemoryImport& Counts, QString& Error);
     bool RefreshIndex(qint32 Lang);
 
+    // The statements of Put, prepared once per connection.
+    std::unique_ptr<QSqlQuery> FFind;
+    std::unique_ptr<QSqlQuery> FInsert;
+    std::unique_ptr<QSqlQuery> FUpdate;
     QString FConnection;
     QString FFileName;
     TQMMemoryStatus FStatus;
