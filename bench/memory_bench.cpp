@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -80,8 +81,15 @@ const std::vector<QString>& Texts() {
         QRandomGenerator random(42);
         std::vector<QString> all;
         all.reserve(kEntries);
-        for (int i = 0; i < kEntries; ++i)
-            all.push_back(RandomText(random, words) + (i % 3 == 0 ? QStringLiteral("...") : QString()));
+        // Different texts, so that the memory holds as many entries as asked for.
+        QSet<QString> seen;
+        while (all.size() < std::size_t(kEntries)) {
+            QString text = RandomText(random, words) + (all.size() % 3 == 0 ? QStringLiteral("...") : QString());
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                all.push_back(std::move(text));
+            }
+        }
         return all;
     }();
     return texts;
@@ -122,8 +130,12 @@ QString MemoryFile() {
 }
 
 // Opens the generated memory, generating it first when it is not there yet.
+TQMTranslationMemory* Generated = nullptr;
+
 TQMTranslationMemory& GeneratedMemory() {
-    static TQMTranslationMemory memory;
+    if (Generated == nullptr)
+        Generated = new TQMTranslationMemory;
+    TQMTranslationMemory& memory = *Generated;
     if (memory.IsOpen())
         return memory;
     const bool existed = QFileInfo::exists(MemoryFile());
@@ -226,5 +238,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Its connection goes while Qt SQL is still there.
+    delete Generated;
     return 0;
 }
