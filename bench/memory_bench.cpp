@@ -197,8 +197,11 @@ void BM_MemorySuggest(benchmark::State& State) {
     for (auto _ : State) {
         QElapsedTimer timer;
         timer.start();
-        const std::vector<TQMSuggestion> suggestions = memory.Suggest(Queries()[next++ % Queries().size()], kGerman);
+        const QString& query = Queries()[next++ % Queries().size()];
+        const std::vector<TQMSuggestion> suggestions = memory.Suggest(query, kGerman);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (times.back() > 1000)
+            std::fprintf(stderr, "slow: %.0f ms for \"%s\"\n", times.back(), qPrintable(query));
         found += suggestions.size();
     }
     State.counters["suggestions"] = double(found) / double(times.size());

@@ -1,4 +1,5 @@
 #include "files/AtomicWrite.h"
+#include "files/BlockOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,4 +175,11 @@ TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWrite
     if (!file.commit())
         return TQMWriteResult::Failure(FileName, file.errorString());
     return TQMWriteResult::Success(FileName);
+}
+
+bool TQMBlockOutput::Flush(QString& Error) {
+    const bool written = WriteAll(FTarget, FBuffer.data().constData(), FBuffer.size(), Error);
+    FBuffer.buffer().clear();
+    FBuffer.seek(0);
+    return written;
 }

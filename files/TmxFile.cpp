@@ -1,10 +1,10 @@
 #include "files/TmxFile.h"
 
 #include "files/AtomicWrite.h"
+#include "files/BlockOutput.h"
 #include "files/BoundedInput.h"
 #include "files/ExchangeUnits.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 #include <QTimeZone>
@@ -296,15 +296,8 @@ bool ReadTmx(const QString& FileName, const std::function<bool(const TQMTmxUnit&
 TQMWriteResult WriteTmx(const QString& FileName, const QString& SourceLanguage,
                         const std::function<bool(TQMTmxEntry& Entry, QString& Error)>& Next) {
     return WriteFileAtomically(FileName, [&](QIODevice& Device, QString& Error) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        const auto flush = [&buffer, &Device, &Error] {
-            const bool written = WriteAll(Device, buffer.data().constData(), buffer.size(), Error);
-            buffer.buffer().clear();
-            buffer.seek(0);
-            return written;
-        };
-        QXmlStreamWriter xml(&buffer);
+        TQMBlockOutput output(Device);
+        QXmlStreamWriter xml(output.Device());
         xml.setAutoFormatting(true);
         xml.setAutoFormattingIndent(1);
         xml.writeStartDocument();
@@ -343,7 +336,7 @@ TQMWriteResult WriteTmx(const QString& FileName, const QString& SourceLanguage,
                 xml.writeEndElement();
             }
             xml.writeEndElement();
-            if (buffer.size() >= (1 << 16) && !flush())
+            if (!output.FlushIfFull(Error))
                 return false;
             entry = TQMTmxEntry();
         }
@@ -352,6 +345,6 @@ TQMWriteResult WriteTmx(const QString& FileName, const QString& SourceLanguage,
             return false;
         }
         xml.writeEndDocument();
-        return flush();
+        return output.Flush(Error);
     });
 }

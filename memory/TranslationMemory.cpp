@@ -557,16 +557,19 @@ bool TQMTranslationMemory::RefreshIndex(qint32 Lang) {
     }
     QSqlQuery rows(Database());
     rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral("SELECT id, native_key FROM entry WHERE id > ? AND lang = ? ORDER BY id"));
+    // The rows after the last one seen, by the row id alone: with the language in the condition
+    // SQLite would walk the language's whole index for every lookup. Entries only ever get new
+    // ids when they are added; a replaced translation keeps its native text.
+    rows.prepare(QStringLiteral("SELECT id, native_key, lang FROM entry WHERE id > ? ORDER BY id"));
     rows.addBindValue(FIndexedUpTo);
-    rows.addBindValue(Lang);
     if (!rows.exec()) {
         FLastError = QueryError(rows);
         FIndexLang.reset();
         return false;
     }
     while (rows.next()) {
-        FIndex.AddMatchText(rows.value(1).toString());
+        if (rows.value(2).toInt() == Lang)
+            FIndex.AddMatchText(rows.value(1).toString());
         FIndexedUpTo = rows.value(0).toLongLong();
     }
     return true;

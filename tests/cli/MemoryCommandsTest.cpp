@@ -19,18 +19,7 @@ constexpr qint32 kGerman = 1031;
 
 class MemoryCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FDir.isValid());
-        FOldDataHome = qgetenv("XDG_DATA_HOME");
-        FHadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("share"))));
-    }
-    void TearDown() override {
-        if (FHadDataHome)
-            qputenv("XDG_DATA_HOME", FOldDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
+    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
     QString Path(const char* Name) const { return FDir.filePath(QString::fromUtf8(Name)); }
     static pQMLangItem Add(TQMLangProjectDB& DB, const char* Group, const char* Native, const char* Translation,
                            bool Complete) {
@@ -45,8 +34,7 @@ protected:
     }
 
     QTemporaryDir FDir;
-    QByteArray FOldDataHome;
-    bool FHadDataHome = false;
+    TQMScopedDataHome FDataHome{FDir.filePath(QStringLiteral("share"))};
 };
 
 TEST_F(MemoryCommands, ImportStatsAndExportWorkOnTheEditorsMemoryOrTheOneNamed) {
