@@ -5,7 +5,6 @@
 //
 // The memory is generated once into the temporary folder (qm-bench-memory-N.sqlite) and reused
 // by later runs; delete it to generate it anew.
-#include "memory/TranslationMemory.h"
 #include "model/LangProjectDB.h"
 #include "operations/FuzzyIndex.h"
 
@@ -16,11 +15,12 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
+
+#include "memory/TranslationMemory.h"
 
 namespace {
 
@@ -32,25 +32,29 @@ constexpr int kQueries = 2000;
 // ones, so that some words are in a large share of the texts and most in very few.
 std::vector<QString> Vocabulary() {
     static const char* const kWords[] = {
-        "the", "layer", "brush", "to", "of", "all", "selection", "image", "color", "size", "opacity", "mode",
-        "new", "open", "save", "file", "edit", "view", "tool", "tools", "filter", "apply", "reset", "cancel",
-        "blend", "mask", "canvas", "paint", "pen", "pencil", "eraser", "fill", "gradient", "text", "font",
-        "document", "window", "preset", "presets", "settings", "preferences", "export", "import", "merge",
-        "visible", "layers", "group", "duplicate", "delete", "rename", "lock", "unlock", "hide", "show",
-        "zoom", "rotate", "flip", "horizontal", "vertical", "crop", "resize", "transform", "perspective",
-        "smudge", "blur", "sharpen", "noise", "hue", "saturation", "brightness", "contrast", "curves",
-        "levels", "channel", "channels", "alpha", "palette", "swatch", "swatches", "history", "undo", "redo",
-        "grid", "guides", "ruler", "snap", "pixels", "percent", "width", "height", "angle", "spacing",
-        "texture", "pattern", "stroke", "shape", "path", "paths", "vector", "raster", "current", "default",
-        "custom", "active", "selected", "a", "an", "with", "from", "into", "for", "on", "in", "and", "or",
-        "is", "cannot", "be", "not", "was", "could", "found", "please", "choose", "enter", "value", "name",
+        "the",         "layer",      "brush",    "to",       "of",         "all",        "selection",   "image",
+        "color",       "size",       "opacity",  "mode",     "new",        "open",       "save",        "file",
+        "edit",        "view",       "tool",     "tools",    "filter",     "apply",      "reset",       "cancel",
+        "blend",       "mask",       "canvas",   "paint",    "pen",        "pencil",     "eraser",      "fill",
+        "gradient",    "text",       "font",     "document", "window",     "preset",     "presets",     "settings",
+        "preferences", "export",     "import",   "merge",    "visible",    "layers",     "group",       "duplicate",
+        "delete",      "rename",     "lock",     "unlock",   "hide",       "show",       "zoom",        "rotate",
+        "flip",        "horizontal", "vertical", "crop",     "resize",     "transform",  "perspective", "smudge",
+        "blur",        "sharpen",    "noise",    "hue",      "saturation", "brightness", "contrast",    "curves",
+        "levels",      "channel",    "channels", "alpha",    "palette",    "swatch",     "swatches",    "history",
+        "undo",        "redo",       "grid",     "guides",   "ruler",      "snap",       "pixels",      "percent",
+        "width",       "height",     "angle",    "spacing",  "texture",    "pattern",    "stroke",      "shape",
+        "path",        "paths",      "vector",   "raster",   "current",    "default",    "custom",      "active",
+        "selected",    "a",          "an",       "with",     "from",       "into",       "for",         "on",
+        "in",          "and",        "or",       "is",       "cannot",     "be",         "not",         "was",
+        "could",       "found",      "please",   "choose",   "enter",      "value",      "name",
     };
     std::vector<QString> words;
     for (const char* word : kWords)
         words.push_back(QString::fromLatin1(word));
     QRandomGenerator random(7);
-    static const char* const kSyllables[] = {"ka", "lo", "mi", "ter", "san", "vo", "rel", "pin", "dus", "ex",
-                                             "ra", "bel", "ton", "sil", "mar", "ko", "quin", "ver", "lu", "gra"};
+    static const char* const kSyllables[] = {"ka", "lo",  "mi",  "ter", "san", "vo", "rel",  "pin", "dus", "ex",
+                                             "ra", "bel", "ton", "sil", "mar", "ko", "quin", "ver", "lu",  "gra"};
     while (words.size() < 20000) {
         QString word;
         const int syllables = 2 + int(random.bounded(3));
@@ -191,6 +195,7 @@ void BM_MemoryIndexBuild(benchmark::State& State) {
 void BM_MemorySuggest(benchmark::State& State) {
     TQMTranslationMemory& memory = GeneratedMemory();
     memory.Suggest(QStringLiteral("warm up"), kGerman);
+    Queries(); // made before the clock runs
     std::vector<double> times;
     std::size_t next = 0;
     std::size_t found = 0;
@@ -200,8 +205,6 @@ void BM_MemorySuggest(benchmark::State& State) {
         const QString& query = Queries()[next++ % Queries().size()];
         const std::vector<TQMSuggestion> suggestions = memory.Suggest(query, kGerman);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (times.back() > 1000)
-            std::fprintf(stderr, "slow: %.0f ms for \"%s\"\n", times.back(), qPrintable(query));
         found += suggestions.size();
     }
     State.counters["suggestions"] = double(found) / double(times.size());
@@ -216,6 +219,7 @@ void BM_FuzzyIndexLookup(benchmark::State& State) {
             built.Add(text);
         return built;
     }();
+    Queries();
     std::vector<double> times;
     std::size_t next = 0;
     for (auto _ : State) {

@@ -1,4 +1,5 @@
 #include "files/AtomicWrite.h"
+
 #include "files/BlockOutput.h"
 
 #include <QDir>
