@@ -34,7 +34,8 @@ class QSqlQuery;
 // An instance belongs to the thread that opened it, as a Qt SQL connection does. A worker thread
 // that makes suggestions opens an instance of its own on the same file: WAL lets it read while
 // the editor's instance writes. The fuzzy index is built in memory by the first Suggest of a
-// language (about a second per million entries) and takes in new entries before each lookup.
+// language (about 4 s of CPU per million entries) and takes in new entries before
+// each lookup; Open checks the file (PRAGMA quick_check, about a second per 200 MB).
 
 inline constexpr int kMemorySchemaVersion = 2;
 // PRAGMA application_id of a memory file, "QMTM".
