@@ -211,6 +211,18 @@ void BM_MemorySuggest(benchmark::State& State) {
     ReportPercentiles(State, times);
 }
 
+// A concordance search through the whole memory: a scan of the stored forms, then the hits kept
+// where the phrase is whole words.
+void BM_MemoryConcordance(benchmark::State& State) {
+    TQMTranslationMemory& memory = GeneratedMemory();
+    const QString phrases[] = {QStringLiteral("visible layers"), QStringLiteral("brush"), QStringLiteral("kosan")};
+    std::size_t next = 0;
+    std::size_t hits = 0;
+    for (auto _ : State)
+        hits += memory.Concordance(phrases[next++ % 3], kGerman).size();
+    State.counters["hits"] = double(hits) / double(State.iterations());
+}
+
 // The fuzzy index alone, without the database.
 void BM_FuzzyIndexLookup(benchmark::State& State) {
     static const TQMFuzzyIndex index = [] {
@@ -235,6 +247,7 @@ void BM_FuzzyIndexLookup(benchmark::State& State) {
 
 BENCHMARK(BM_MemoryIndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemorySuggest)->Iterations(kQueries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryConcordance)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FuzzyIndexLookup)->Iterations(kQueries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

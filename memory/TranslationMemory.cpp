@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,13 +35,27 @@ QDateTime TimeOf(qint64 Value) {
     return QDateTime::fromMSecsSinceEpoch(Value, QTimeZone::utc());
 }
 
-// The LangID of a language tag: the table's tag, else the first of the table with the same
-// language ("de" is "de-DE").
-std::optional<qint32> LangIDOfTag(const QString& Tag) {
+} // namespace
+
+std::optional<qint32> MemoryLangID(const QString& Tag) {
     qint32 id = 0;
     if (LanguageTagToLangID(Tag, id))
         return id;
+    // A language without its region: where it is mainly spoken ("de" is "de-DE", "en" "en-US").
     const QString language = Tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    if (language.isEmpty())
+        return std::nullopt;
+    static const QHash<QString, QString> kMainRegion = {
+        {QStringLiteral("en"), QStringLiteral("en-US")}, {QStringLiteral("ja"), QStringLiteral("ja-JP")},
+        {QStringLiteral("zh"), QStringLiteral("zh-CN")}, {QStringLiteral("sv"), QStringLiteral("sv-SE")},
+        {QStringLiteral("da"), QStringLiteral("da-DK")}, {QStringLiteral("cs"), QStringLiteral("cs-CZ")},
+        {QStringLiteral("ko"), QStringLiteral("ko-KR")}, {QStringLiteral("el"), QStringLiteral("el-GR")},
+        {QStringLiteral("uk"), QStringLiteral("uk-UA")}, {QStringLiteral("pt"), QStringLiteral("pt-BR")},
+    };
+    for (const QString& guess : {kMainRegion.value(language), language + u'-' + language.toUpper()}) {
+        if (!guess.isEmpty() && LanguageTagToLangID(guess, id))
+            return id;
+    }
     for (int i = 0; i < kLanguageCount; ++i) {
         const QString tag = QString::fromLatin1(LanguageTags[std::size_t(i)]);
         if (tag.section(u'-', 0, 0).toLower() == language)
@@ -48,6 +63,8 @@ std::optional<qint32> LangIDOfTag(const QString& Tag) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 QString QueryError(const QSqlQuery& Query) {
     return Query.lastError().text();
@@ -435,7 +452,7 @@ bool TQMTranslationMemory::ImportTmx(const QString& FileName, TQMMemoryImport& C
             for (const TQMTmxVariant& variant : Unit.Variants) {
                 if (&variant == source || variant.Text.isEmpty())
                     continue;
-                const std::optional<qint32> lang = LangIDOfTag(variant.Language);
+                const std::optional<qint32> lang = MemoryLangID(variant.Language);
                 if (!lang) {
                     ++unknown;
                     ++Counts.Skipped;
@@ -650,9 +667,12 @@ std::vector<TQMConcordanceHit> TQMTranslationMemory::Concordance(const QString& 
     QSqlQuery query(Database());
     query.setForwardOnly(true);
     // The stored forms find every candidate; FindPhrase then keeps those where it is whole words.
-    query.prepare(QStringLiteral("SELECT id, native, translation, grp, project FROM entry WHERE lang = ? AND "
-                                 "(instr(native_key, ?) > 0 OR instr(translation_key, ?) > 0) "
-                                 "ORDER BY changed DESC, id DESC"));
+    // Newest entries first by row id, so that the walk stops after Max hits instead of sorting
+    // every entry that holds a common word. "+lang" keeps SQLite from reaching every row of the
+    // language through the key index, one random read each: a plain walk of the table is 30
+    // times faster.
+    query.prepare(QStringLiteral("SELECT id, native, translation, grp, project FROM entry WHERE +lang = ? AND "
+                                 "(instr(native_key, ?) > 0 OR instr(translation_key, ?) > 0) ORDER BY id DESC"));
     query.addBindValue(Lang);
     query.addBindValue(key);
     query.addBindValue(key);

@@ -44,6 +44,11 @@ inline constexpr qint32 kMemoryApplicationId = 0x514D544D;
 // Where the editor keeps its memory in its data folder.
 QString MemoryPath(const QString& DataFolder);
 
+// The LangID a TMX language tag stands for: the table's own tag in any case, else for a
+// language alone ("de", "fr-XX") the region where it is mainly spoken; none for a language that
+// no project can have.
+std::optional<qint32> MemoryLangID(const QString& Tag);
+
 struct TQMMemoryStatus {
     enum class State {
         Open,
@@ -130,8 +135,8 @@ public:
     // or, with no Group, in any group.
     std::optional<QString> ExactTranslation(const QString& NativeText, qint32 Lang,
                                             const std::optional<QString>& Group = std::nullopt);
-    // Entries of Lang whose native text or translation holds Phrase (see FindPhrase), newest
-    // first, at most Max.
+    // Entries of Lang whose native text or translation holds Phrase (see FindPhrase), the most
+    // recently added first, at most Max. A scan of the whole memory when the phrase is rare.
     std::vector<TQMConcordanceHit> Concordance(const QString& Phrase, qint32 Lang, int Max = 200);
 
     // Why the last call failed.

@@ -217,6 +217,16 @@ TEST_F(Memory, ANewerTranslationReplacesTheOlderAndAnOlderOneLeavesTheNewer) {
     EXPECT_EQ(memory.ExactTranslation(QStringLiteral("open"), kGerman), std::nullopt) << "exact means exact";
 }
 
+TEST(MemoryLanguages, ATmxLanguageTagMapsToTheLanguageWhereItIsMainlySpoken) {
+    const struct {
+        const char* Tag;
+        std::optional<qint32> Lang;
+    } rows[] = {{"de-DE", 1031}, {"DE_de", 1031}, {"de", 1031}, {"de-CH", 2055},      {"fr", 1036},
+                {"en", 1033},    {"en-GB", 2057}, {"ja", 1041}, {"xx", std::nullopt}, {"", std::nullopt}};
+    for (const auto& row : rows)
+        EXPECT_EQ(MemoryLangID(QString::fromLatin1(row.Tag)), row.Lang) << row.Tag;
+}
+
 TEST_F(Memory, TmxRoundTripsAndADamagedFileInAnImportChangesNothing) {
     TQMTranslationMemory memory;
     ASSERT_TRUE(memory.Open(Path()));
