@@ -10,6 +10,7 @@
 #include "operations/Suggestions.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "tests/support/Projects.h"
 
@@ -129,6 +130,33 @@ TEST(FuzzyIndex, GivesAtMostNineAndFindsTheExactTextAmongManyAlike) {
     EXPECT_EQ(hits[0], (TQMFuzzyIndex::TQMHit{exact, 100}));
     for (std::size_t i = 1; i < hits.size(); ++i)
         EXPECT_GE(hits[i - 1].Score, hits[i].Score);
+}
+
+TEST(FuzzyIndex, ThreadsLookingUpAtOnceGetWhatOneThreadGets) {
+    TQMFuzzyIndex index;
+    std::vector<QString> queries;
+    for (int i = 0; i < 2000; ++i) {
+        index.Add(QStringLiteral("Layer %1 of brush %2").arg(i % 97).arg(i));
+        if (i % 50 == 0)
+            queries.push_back(QStringLiteral("Layer %1 of brushes %2").arg(i % 97).arg(i));
+    }
+    std::vector<std::vector<TQMFuzzyIndex::TQMHit>> expected;
+    for (const QString& query : queries)
+        expected.push_back(index.Lookup(query));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                for (std::size_t q = 0; q < queries.size(); ++q)
+                    mismatches[std::size_t(t)] += index.Lookup(queries[q]) != expected[q] ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    EXPECT_FALSE(expected.front().empty());
 }
 
 // Menu: 0 "Open" (Öffnen, complete), 1 "Save\rall" (DNT), 2 "Open" (pro); "": 3, 4; Tools: 5 Brush, 6 Pen.
