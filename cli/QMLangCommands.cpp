@@ -4,14 +4,18 @@
 #include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/FileNameArgument.h"
+#include "files/GlossaryFile.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/MessageText.h"
 #include "files/ProjectBackups.h"
 #include "files/ProjectJson.h"
 #include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
+#include "model/LangIDTable.h"
 #include "model/LangProjectDB.h"
+#include "operations/GlossaryCheck.h"
 #include "operations/MergeLangProjectDB.h"
+#include "operations/Pretranslate.h"
 #include "operations/ProjectChecker.h"
 #include "operations/Statistics.h"
 
@@ -23,6 +27,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QStandardPaths>
+
+#include "memory/TranslationMemory.h"
 
 #ifndef QM_VERSION_TEXT
 #define QM_VERSION_TEXT "4.0"
@@ -113,6 +119,9 @@ struct TQMCommandArguments {
     bool Official = false;
     TQMCheckOptions Check;
     TQMImportOptions Import;
+    QString Memory;   // --memory FILE
+    QStringList From; // --from OLD.qlp, in order
+    bool Complete = false;
     // The I-th file name; empty when the command takes it and it was left out.
     QString File(qsizetype I) const { return I < Files.size() ? Files[I] : QString(); }
 };
@@ -128,7 +137,10 @@ struct TQMCommandInfo {
     const char* Purpose;
     int (*Run)(TQMCliContext& Context, const TQMCommandArguments& Arguments);
     bool ImportOptions = false; // accepts --complete-changed
+    bool MemoryOptions = false; // accepts --memory (and, for pretranslate, --from and --complete)
 };
+
+int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Arguments);
 
 // The one list of commands: usage, option checks and dispatch all read it.
 constexpr TQMCommandInfo kCommands[] = {
@@ -179,7 +191,38 @@ constexpr TQMCommandInfo kCommands[] = {
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandBackups(C, EditorDataFolder(), A.File(0)); }},
     {"recovery", 0, 0, false, false, false, "", "list the editor's recovery copies, newest first",
      [](TQMCliContext& C, const TQMCommandArguments&) { return CommandRecovery(C, EditorDataFolder()); }},
+    {"pretranslate", 2, 2, true, false, false, "PROJECT.qlp OUT.qlp [--memory FILE] [--from OLD.qlp ...] [--complete]",
+     "fill empty translations from exact matches in earlier projects and the translation memory",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandPretranslate(C, A.File(0), A.File(1), A.Memory, A.From, A.Complete);
+     },
+     false, true},
+    {"memory", 1, 1 << 20, false, false, false, "import FILE... | export OUT.tmx | stats | start-new [--memory FILE]",
+     "the translation memory: import projects and TMX files, export TMX, count the entries, or keep a damaged "
+     "memory aside and start a new one",
+     RunMemoryCommand, false, true},
 };
+
+int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Arguments) {
+    const QString action = Arguments.File(0);
+    const QStringList files = Arguments.Files.mid(1);
+    const auto usage = [&Context](const QString& Line) {
+        PrintLine(Context.Err, QStringLiteral("qmlang: usage: qmlang memory %1 [--memory FILE]").arg(Line));
+        return kExitError;
+    };
+    if (action == QStringLiteral("import"))
+        return files.isEmpty() ? usage(QStringLiteral("import FILE..."))
+                               : CommandMemoryImport(Context, Arguments.Memory, files);
+    if (action == QStringLiteral("export"))
+        return files.size() != 1 ? usage(QStringLiteral("export OUT.tmx"))
+                                 : CommandMemoryExport(Context, Arguments.Memory, files.front());
+    if (action == QStringLiteral("stats"))
+        return !files.isEmpty() ? usage(QStringLiteral("stats")) : CommandMemoryStats(Context, Arguments.Memory);
+    if (action == QStringLiteral("start-new"))
+        return !files.isEmpty() ? usage(QStringLiteral("start-new")) : CommandMemoryStartNew(Context, Arguments.Memory);
+    return Fail(Context,
+                QStringLiteral("memory: unknown action \"%1\"; it is import, export, stats or start-new").arg(action));
+}
 
 QString CommandLine(const TQMCommandInfo& Command) {
     const QLatin1StringView synopsis(Command.Synopsis);
@@ -214,6 +257,10 @@ QString QmlangUsage() {
                             "  --checks ID,...      check: run only these checks (all when not given)\n"
                             "  --no-ignore          check: show what PROJECT.qlp.checks.json silences\n"
                             "  --format text|json   check: one line per finding (default), or a JSON array\n"
+                            "  --memory FILE        pretranslate, memory: use this translation memory rather than\n"
+                            "                       the editor's\n"
+                            "  --from OLD.qlp       pretranslate: take translations from this project (repeatable)\n"
+                            "  --complete           pretranslate: mark the strings it fills complete\n"
                             "\n"
                             "Checks (E error, W warning):\n");
     for (const TQMCheckKind& kind : AllCheckKinds())
@@ -372,6 +419,15 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
             PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without it").arg(OneLine(error)));
     }
     TQMProjectChecker checker(db, Options.Selection, Options.UseIgnores ? &ignores : nullptr);
+    // The glossary beside the project, when there is one, drives the glossary check.
+    TQMGlossaryCheck glossary;
+    if (std::vector<TQMGlossaryEntry> entries; Options.Selection.IsOn(kCheckGlossary)) {
+        if (const TQMGlossaryLoad load = LoadGlossary(GlossaryPath(Project), entries); !load.Ok)
+            PrintLine(Context.Err,
+                      QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(load.Error));
+        glossary.SetEntries(std::move(entries));
+        checker.SetProviders({&glossary});
+    }
     checker.CheckAll();
 
     // Project order: the properties, then each group's name before its strings.
@@ -579,6 +635,27 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
             arguments.Official = true;
         } else if (argument == QStringLiteral("--complete-changed") && command->ImportOptions) {
             arguments.Import.CompleteChanged = true;
+        } else if (argument == QStringLiteral("--complete") && command->MemoryOptions && name == u"pretranslate") {
+            arguments.Complete = true;
+        } else if (const QString option = argument.section(u'=', 0, 0);
+                   command->MemoryOptions && (option == QStringLiteral("--memory") ||
+                                              (option == QStringLiteral("--from") && name == u"pretranslate"))) {
+            QString value;
+            if (argument.contains(u'=')) {
+                value = argument.section(u'=', 1);
+            } else if (i + 1 < Arguments.size()) {
+                value = Arguments[++i];
+            } else {
+                return Fail(
+                    context,
+                    QStringLiteral("%1: %2 needs a file name; usage: %3").arg(name, option, UsageLine(*command)));
+            }
+            if (value.isEmpty())
+                return Fail(context, QStringLiteral("%1: an empty file name was given").arg(name));
+            if (option == QStringLiteral("--from"))
+                arguments.From << value;
+            else
+                arguments.Memory = value;
         } else if (argument == QStringLiteral("--no-ignore") && command->CheckOptions) {
             arguments.Check.UseIgnores = false;
         } else if (const QString option = argument.section(u'=', 0, 0);
@@ -618,4 +695,129 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
     }
 
     return command->Run(context, arguments);
+}
+
+// The memory a command works on, opened; prints why not when it cannot be.
+static bool OpenMemory(TQMCliContext& Context, const QString& MemoryFile, TQMTranslationMemory& Memory) {
+    QString file = MemoryFile;
+    if (file.isEmpty()) {
+        const QString folder = EditorDataFolder();
+        if (folder.isEmpty()) {
+            Fail(Context, QStringLiteral("cannot tell where the editor keeps its data; give --memory FILE"));
+            return false;
+        }
+        file = MemoryPath(folder);
+    }
+    const TQMMemoryStatus status = Memory.Open(file);
+    if (status)
+        return true;
+    QString message = status.Message();
+    if (status.CanStartNew())
+        message += QStringLiteral("; \"qmlang memory start-new\" keeps it under another name and starts a new memory");
+    Fail(Context, message);
+    return false;
+}
+
+int CommandPretranslate(TQMCliContext& Context, const QString& Project, const QString& OutFile,
+                        const QString& MemoryFile, const QStringList& From, bool Complete) {
+    TQMLangProjectDB db;
+    if (!LoadProjectForOutput(Context, Project, OutFile, db))
+        return kExitError;
+    std::vector<TQMPretranslateSource> sources;
+    for (const QString& old : From) {
+        TQMLangProjectDB oldDB;
+        if (!LoadProject(Context, old, oldDB))
+            return kExitError;
+        sources.push_back(ProjectSource(old, oldDB));
+    }
+    TQMTranslationMemory memory;
+    if (!MemoryFile.isEmpty() || From.isEmpty()) {
+        if (!OpenMemory(Context, MemoryFile, memory))
+            return kExitError;
+        const qint32 lang = db.LangCode;
+        sources.push_back({QStringLiteral("the memory \"%1\"").arg(memory.FileName()),
+                           [&memory, lang](const QString& Native, const std::optional<QString>& Group) {
+                               return memory.ExactTranslation(Native, lang, Group);
+                           }});
+    }
+    const TQMPretranslateReport report = Pretranslate(db, sources, Complete);
+    if (const int written = SaveProject(Context, OutFile, db); written != kExitOk)
+        return written;
+    QStringList from;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (report.FilledFrom[i] > 0)
+            from << QStringLiteral("%1 from %2").arg(report.FilledFrom[i]).arg(sources[i].Name);
+    }
+    Print(Context,
+          QStringLiteral("Filled %1 %2%3%4")
+              .arg(report.Filled)
+              .arg(report.Filled == 1 ? QStringLiteral("string") : QStringLiteral("strings"))
+              .arg(from.isEmpty() ? QString() : QStringLiteral(": ") + from.join(QStringLiteral(", ")))
+              .arg(Complete ? QStringLiteral(" (marked complete)") : QStringLiteral(" (not marked complete)")));
+    return Finish(Context, kExitOk);
+}
+
+int CommandMemoryImport(TQMCliContext& Context, const QString& MemoryFile, const QStringList& Files) {
+    TQMTranslationMemory memory;
+    if (!OpenMemory(Context, MemoryFile, memory))
+        return kExitError;
+    const TQMMemoryImport result = memory.Import(Files);
+    if (!result.Ok)
+        return Fail(Context, result.Error + QStringLiteral("; nothing was imported"));
+    Print(Context,
+          QStringLiteral("Imported %1 %2 into \"%3\": %4 added, %5 updated, %6 already there or newer, %7 skipped")
+              .arg(Files.size())
+              .arg(Files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+              .arg(memory.FileName())
+              .arg(result.Added)
+              .arg(result.Updated)
+              .arg(result.Kept)
+              .arg(result.Skipped));
+    for (const QString& note : result.Notes)
+        Print(Context, note);
+    return Finish(Context, kExitOk);
+}
+
+int CommandMemoryExport(TQMCliContext& Context, const QString& MemoryFile, const QString& OutFile) {
+    TQMTranslationMemory memory;
+    if (!OpenMemory(Context, MemoryFile, memory))
+        return kExitError;
+    if (QFileInfo(OutFile).exists() &&
+        QFileInfo(OutFile).canonicalFilePath() == QFileInfo(memory.FileName()).canonicalFilePath())
+        return Fail(Context, QStringLiteral("\"%1\" is the memory itself; choose another output file").arg(OutFile));
+    return Written(Context, memory.ExportTmx(OutFile));
+}
+
+int CommandMemoryStats(TQMCliContext& Context, const QString& MemoryFile) {
+    TQMTranslationMemory memory;
+    if (!OpenMemory(Context, MemoryFile, memory))
+        return kExitError;
+    TQMMemoryStats stats;
+    if (QString error; !memory.Stats(stats, error))
+        return Fail(Context, QStringLiteral("\"%1\": %2").arg(memory.FileName(), error));
+    Print(Context, QStringLiteral("Memory: %1").arg(memory.FileName()));
+    Print(Context, QStringLiteral("Entries: %1").arg(stats.Entries));
+    Print(Context, QStringLiteral("Projects: %1").arg(stats.Projects));
+    Print(Context,
+          QStringLiteral("Newest: %1").arg(stats.Newest.isValid() ? TimeText(stats.Newest) : QStringLiteral("-")));
+    for (const auto& [lang, count] : stats.PerLanguage)
+        Print(Context, QStringLiteral("  %1 (%2): %3").arg(LanguageName(LangIDToIndex(lang))).arg(lang).arg(count));
+    return Finish(Context, kExitOk);
+}
+
+int CommandMemoryStartNew(TQMCliContext& Context, const QString& MemoryFile) {
+    QString file = MemoryFile.isEmpty() ? MemoryPath(EditorDataFolder()) : MemoryFile;
+    TQMTranslationMemory memory;
+    const TQMMemoryStatus status = memory.Open(file);
+    if (status) {
+        Print(Context, QStringLiteral("The memory \"%1\" is in order; nothing was changed.").arg(file));
+        return Finish(Context, kExitOk);
+    }
+    if (!status.CanStartNew())
+        return Fail(Context, status.Message());
+    QString kept;
+    if (const TQMMemoryStatus fresh = memory.StartNewBeside(kept); !fresh)
+        return Fail(Context, fresh.Message());
+    Print(Context, QStringLiteral("Kept the old memory as \"%1\" and started a new one in \"%2\".").arg(kept, file));
+    return Finish(Context, kExitOk);
 }

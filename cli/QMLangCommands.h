@@ -56,6 +56,19 @@ int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QStr
 // The editor's recovery copies in DataFolder.
 int CommandRecovery(TQMCliContext& Context, const QString& DataFolder);
 
+// Fills the empty translations of Project from exact matches and writes OutFile: the projects
+// From in turn, then the memory (MemoryFile; the editor's when empty). With From given and no
+// MemoryFile, the projects alone, so that a build does not depend on what one machine's memory
+// holds. Do-not-translate strings stay as they are; filled strings are complete only with Complete.
+int CommandPretranslate(TQMCliContext& Context, const QString& Project, const QString& OutFile,
+                        const QString& MemoryFile, const QStringList& From, bool Complete);
+// The translation memory (MemoryFile; the editor's when empty).
+int CommandMemoryImport(TQMCliContext& Context, const QString& MemoryFile, const QStringList& Files);
+int CommandMemoryExport(TQMCliContext& Context, const QString& MemoryFile, const QString& OutFile);
+int CommandMemoryStats(TQMCliContext& Context, const QString& MemoryFile);
+// Keeps a damaged or newer memory file under another name and starts a new one.
+int CommandMemoryStartNew(TQMCliContext& Context, const QString& MemoryFile);
+
 // Gives the process the editor's organization and application names, which decide where
 // QStandardPaths puts the data folder: qmlang then finds the editor's backups and recovery copies.
 void UseEditorNames();

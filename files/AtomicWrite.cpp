@@ -1,5 +1,7 @@
 #include "files/AtomicWrite.h"
 
+#include "files/BlockOutput.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,4 +209,11 @@ TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWrite
     if (!file.commit())
         return TQMWriteResult::Failure(FileName, file.errorString());
     return TQMWriteResult::Success(FileName);
+}
+
+bool TQMBlockOutput::Flush(QString& Error) {
+    const bool written = WriteAll(FTarget, FBuffer.data().constData(), FBuffer.size(), Error);
+    FBuffer.buffer().clear();
+    FBuffer.seek(0);
+    return written;
 }

@@ -42,6 +42,12 @@ inline constexpr TQMFileBound kExchangeFileBound{qint64(512) << 20, u"a translat
 // The JSON form of a project (from-json): some 600 bytes a string plus its texts.
 inline constexpr TQMFileBound kProjectJsonBound{qint64(1) << 30, u"a project's JSON form"};
 
+// A TMX file to import into the translation memory: a memory of millions of units; it is read as
+// a stream, so the bound only keeps a device or a runaway file out.
+inline constexpr TQMFileBound kTmxFileBound{qint64(2) << 30, u"a TMX file"};
+// NAME.qlp.glossary.csv: a few hundred bytes a term; 8 MiB is some 40,000 terms.
+inline constexpr TQMFileBound kGlossaryFileBound{qint64(8) << 20, u"a glossary file"};
+
 // Opens File, whose name is set, read-only when it is a regular file within Bound; the device is
 // then positioned at the start and File.size() is within the bound. The file is opened through
 // the descriptor that was checked, so File.fileName() is empty afterwards: the result names it.

@@ -2,11 +2,11 @@
 // string, read and written with Qt's XML streams.
 #include "files/AtomicWrite.h"
 #include "files/BoundedFile.h"
+#include "files/BlockOutput.h"
 #include "files/ExchangeUnits.h"
 #include "files/MessageText.h"
 #include "model/LangIDTable.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -33,17 +33,8 @@ QString StateOf(const TQMLangItem& Item) {
 }
 
 bool WriteXliff(QIODevice& Device, const TQMLangProjectDB& ProjectDB, const QString& Original, QString& Error) {
-    // The writer's many small pieces are gathered in memory and reach the (unbuffered) output in
-    // large blocks.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const auto flush = [&buffer, &Device, &Error] {
-        const bool written = WriteAll(Device, buffer.data().constData(), buffer.size(), Error);
-        buffer.buffer().clear();
-        buffer.seek(0);
-        return written;
-    };
-    QXmlStreamWriter xml(&buffer);
+    TQMBlockOutput output(Device);
+    QXmlStreamWriter xml(output.Device());
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
@@ -98,11 +89,11 @@ bool WriteXliff(QIODevice& Device, const TQMLangProjectDB& ProjectDB, const QStr
             xml.writeEndElement();
         }
         xml.writeEndElement();
-        if (buffer.size() >= (1 << 16) && !flush())
+        if (!output.FlushIfFull(Error))
             return false;
     }
     xml.writeEndDocument();
-    return flush();
+    return output.Flush(Error);
 }
 
 // Reads one XLIFF file into a collector, token by token: the nesting of groups and of inline

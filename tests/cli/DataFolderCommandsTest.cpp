@@ -21,17 +21,8 @@ class DataFolderCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
-        FOldDataHome = qgetenv("XDG_DATA_HOME");
-        FHadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("share"))));
         FillEveryOwnerProject(FProject);
         SaveProject(Project(), FProject);
-    }
-    void TearDown() override {
-        if (FHadDataHome)
-            qputenv("XDG_DATA_HOME", FOldDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
     }
 
     // Where the editor keeps its data with XDG_DATA_HOME set as above.
@@ -39,8 +30,7 @@ protected:
     QString Project() const { return FDir.filePath(QStringLiteral("story.qlp")); }
 
     QTemporaryDir FDir;
-    QByteArray FOldDataHome;
-    bool FHadDataHome = false;
+    TQMScopedDataHome FDataHome{FDir.filePath(QStringLiteral("share"))};
     TQMLangProjectDB FProject;
 };
 

@@ -28,3 +28,15 @@ void WriteFile(const QString& FileName, const QByteArray& Bytes) {
 QStringList FilesIn(const QString& Folder) {
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+TQMScopedDataHome::TQMScopedDataHome(const QString& Folder)
+    : FOld(qgetenv("XDG_DATA_HOME")), FHad(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Folder));
+}
+
+TQMScopedDataHome::~TQMScopedDataHome() {
+    if (FHad)
+        qputenv("XDG_DATA_HOME", FOld);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}

@@ -16,3 +16,17 @@ void WriteFile(const QString& FileName, const QByteArray& Bytes);
 // The names of the files in a folder, hidden ones included, sorted; shows leftovers such as
 // temporary files.
 QStringList FilesIn(const QString& Folder);
+
+// Points XDG_DATA_HOME at Folder while it lives and then puts back what was there, so that a test
+// never reads or writes the user's own data folder.
+class TQMScopedDataHome {
+public:
+    explicit TQMScopedDataHome(const QString& Folder);
+    ~TQMScopedDataHome();
+    TQMScopedDataHome(const TQMScopedDataHome&) = delete;
+    TQMScopedDataHome& operator=(const TQMScopedDataHome&) = delete;
+
+private:
+    QByteArray FOld;
+    bool FHad = false;
+};
