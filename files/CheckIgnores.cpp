@@ -94,6 +94,7 @@ void TQMCheckIgnores::Clear() {
     FIgnores.clear();
     FSwitchedOff.clear();
     FIndex.clear();
+    FFit.Clear();
 }
 
 void TQMCheckIgnores::RebuildIndex() {
@@ -174,7 +175,10 @@ QByteArray TQMCheckIgnores::ToJson() const {
         }
         out += "}";
     }
-    out += FIgnores.empty() ? "]\n}\n" : "\n    ]\n}\n";
+    out += FIgnores.empty() ? "]" : "\n    ]";
+    if (!FFit.IsEmpty())
+        out += ",\n    \"Fit\": " + FFit.ToJson();
+    out += "\n}\n";
     return out;
 }
 
@@ -200,7 +204,11 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
         Error = Why;
         return false;
     };
-    if (!OnlyKeys(root, {"SwitchedOff", "Ignored"}, {}, Error))
+    if (!OnlyKeys(root, {"SwitchedOff", "Ignored", "Fit"}, {}, Error))
+        return fail(Error);
+    TQMFitSettings fit;
+    if (const QJsonValue fitValue = root.value(QLatin1StringView("Fit"));
+        !fitValue.isUndefined() && !fit.FromJson(fitValue, Error))
         return fail(Error);
     const QJsonValue offValue = root.value(QLatin1StringView("SwitchedOff"));
     if (!offValue.isUndefined() && !offValue.isArray())
@@ -235,6 +243,7 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
     }
     FIgnores = std::move(ignores);
     FSwitchedOff = std::move(off);
+    FFit = std::move(fit);
     RebuildIndex();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FitSettings.h"
 #include "files/IoResult.h"
 
 #include <QAnyStringView>
@@ -27,6 +28,7 @@ struct TQMLangItem;
 // "SwitchedOff" lists checks turned off for the whole project. In an entry of "Ignored",
 // "OValue" (the native text, for a reader of the file) and "Note" may be left out. Both lists
 // may be left out; no other key is accepted, so a misspelt key does not silently ignore nothing.
+// "Fit" (optional) holds the limits of the check `fit` (see files/FitSettings.h).
 // Ids this version does not know are kept as they are, for a newer version that does.
 struct TQMCheckIgnore {
     quint32 OValueCRC = 0;
@@ -70,11 +72,14 @@ public:
 
     const std::vector<TQMCheckIgnore>& Ignores() const { return FIgnores; }
     const QStringList& SwitchedOff() const { return FSwitchedOff; }
-    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty(); }
+    // The limits of the check `fit` for this project and its groups.
+    const TQMFitSettings& Fit() const { return FFit; }
+    TQMFitSettings& Fit() { return FFit; }
+    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty() && FFit.IsEmpty(); }
     void Clear();
 
     friend bool operator==(const TQMCheckIgnores& A, const TQMCheckIgnores& B) {
-        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff;
+        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff && A.FFit == B.FFit;
     }
 
 private:
@@ -84,4 +89,5 @@ private:
     std::vector<TQMCheckIgnore> FIgnores; // in file order; new ones at the end
     QStringList FSwitchedOff;
     QMultiHash<quint64, qsizetype> FIndex; // hashes -> position in FIgnores
+    TQMFitSettings FFit;
 };

@@ -511,3 +511,7 @@ void CheckString(const TQMLangItem& Item, quint32 GlobalIndex, const TQMCheckSel
             Finding(iDoNotTranslate, GlobalIndex,
                     QStringLiteral("marked do-not-translate, but the translation differs from the native text")));
 }
+
+void FindPlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
+    PlaceMarkers(Text, Markers);
+}

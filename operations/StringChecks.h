@@ -112,3 +112,7 @@ bool IsCheckedTranslation(const TQMLangItem& Item);
 // The accelerator of Text, case-folded: the character after the first "&" that is followed by
 // neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.
 QChar AcceleratorOf(QStringView Text);
+
+// The place markers of Text as the placeholders check reads them (printf conversions, %1, {0},
+// a "%" on its own), in order, as views into Text; other engines skip them the same way.
+void FindPlaceMarkers(QStringView Text, std::vector<QStringView>& Markers);
