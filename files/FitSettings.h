@@ -21,9 +21,9 @@ class QJsonValue;
 inline constexpr double kDefaultFitRatio = 1.3;
 
 struct TQMFitGroupSetting {
-    QString Group;     // the group's name, matched without regard to case
-    double Ratio = 0;  // 0: the project's
-    int MaxWidth = 0;  // 0: none
+    QString Group;    // the group's name, matched without regard to case
+    double Ratio = 0; // 0: the project's
+    int MaxWidth = 0; // 0: none
 
     friend bool operator==(const TQMFitGroupSetting&, const TQMFitGroupSetting&) = default;
 };

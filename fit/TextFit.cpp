@@ -13,14 +13,14 @@
 
 namespace {
 
-// The text as drawn: accelerators are an underline, not a character.
+// The text as drawn: an accelerator is an underline, not a character. "&x" draws "x", "&&" one
+// "&", and "& " or a last "&" the sign itself, as the accelerator checks read them.
 QString Drawn(QStringView Line) {
     QString drawn;
     drawn.reserve(Line.size());
     for (qsizetype i = 0; i < Line.size(); ++i) {
-        if (Line[i] == u'&' && i + 1 < Line.size()) {
-            ++i; // "&x" draws "x", "&&" draws "&"
-        }
+        if (Line[i] == u'&' && i + 1 < Line.size() && !Line[i + 1].isSpace())
+            ++i;
         drawn += Line[i];
     }
     return drawn;
@@ -181,6 +181,8 @@ void TQMFitProvider::SetSettings(const TQMFitSettings* Settings) {
 }
 
 TQMFitLimit TQMFitProvider::LimitOf(quint32 GlobalIndex) const {
+    if (GlobalIndex >= quint32(FProjectDB.ValueCount()))
+        return {};
     const auto after = std::upper_bound(FGroupStart.begin(), FGroupStart.end(), GlobalIndex);
     if (after == FGroupStart.begin())
         return {};

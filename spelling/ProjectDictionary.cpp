@@ -40,8 +40,8 @@ TQMLoadResult ReadWordListFile(const QString& FileName, qint64 MaxBytes, QByteAr
     Data = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError || Data.size() > MaxBytes) {
         result.status = TQMLoadResult::Status::CannotOpen;
-        result.Reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                             : QStringLiteral("it grew while it was read");
+        result.Reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("it grew while it was read");
         Data.clear();
     }
     return result;
@@ -125,7 +125,8 @@ bool TQMProjectDictionary::Load(const QString& FileName, QString& Error) {
         data.remove(0, 3);
     const auto fail = [&](qsizetype Line, const QString& Why) {
         Clear();
-        Error = QStringLiteral("\"%1\" is not a valid project dictionary: line %2: %3").arg(FileName).arg(Line).arg(Why);
+        Error =
+            QStringLiteral("\"%1\" is not a valid project dictionary: line %2: %3").arg(FileName).arg(Line).arg(Why);
         return false;
     };
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

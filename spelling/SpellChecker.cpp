@@ -1,6 +1,7 @@
 #include "spelling/SpellChecker.h"
 
 #include "model/LangProjectDB.h"
+
 #include "spelling/ProjectDictionary.h"
 #include "spelling/SpellDictionary.h"
 
@@ -80,8 +81,8 @@ bool TQMSpellChecker::IsListed(const QString& Word) const {
     return FRules.testFlag(TQMSpellRule::NativeWords) && FNativeWords.contains(Word);
 }
 
-void TQMSpellChecker::CheckWord(QStringView Text, qsizetype Start, qsizetype Length, const QString& Word,
-                                bool Dotted, std::vector<TQMMisspelling>& Found) const {
+void TQMSpellChecker::CheckWord(QStringView Text, qsizetype Start, qsizetype Length, const QString& Word, bool Dotted,
+                                std::vector<TQMMisspelling>& Found) const {
     if (IsListed(Word) || IsKnown(Word))
         return;
     // "usw.", "etc.": the dictionary may know an abbreviation with its dot only.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "operations/StringChecks.h"
-#include "spelling/SpellTokens.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,6 +10,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "spelling/SpellTokens.h"
 
 class TQMLangProjectDB;
 class TQMProjectDictionary;
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<const TQMSpellDictionary> FDictionary;
     const TQMProjectDictionary* FProjectWords = nullptr;
     TQMSpellRules FRules = kAllSpellRules;
-    QSet<QString> FTermWords;                   // one-word terms, case-folded
+    QSet<QString> FTermWords;                    // one-word terms, case-folded
     QHash<QString, QList<QStringList>> FPhrases; // first word, case-folded -> the rest of each term
     QSet<QString> FIgnored;
     // The dictionary's answers so far: a project repeats its words thousands of times.

@@ -136,8 +136,8 @@ void SpellTokens(QStringView Text, TQMSpellRules Rules, std::vector<TQMSpellToke
         while (i < To) {
             // An accelerator before the first letter belongs to the word ("&Datei").
             const bool startsWord =
-                IsWordChar(Text[i]) || (Text[i] == u'&' && Rules.testFlag(TQMSpellRule::Accelerators) &&
-                                        i + 1 < To && IsWordChar(Text[i + 1]));
+                IsWordChar(Text[i]) || (Text[i] == u'&' && Rules.testFlag(TQMSpellRule::Accelerators) && i + 1 < To &&
+                                        IsWordChar(Text[i + 1]));
             if (!startsWord) {
                 ++i;
                 continue;
