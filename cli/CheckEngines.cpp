@@ -48,9 +48,10 @@ std::vector<const TQMCheckProvider*> TQMCheckEngines::SetUp(const QString& Proje
         QString error;
         std::shared_ptr<TQMSpellDictionary> dictionary;
         if (path.isEmpty())
-            error = QStringLiteral("no dictionary for %1 (%2) is installed")
-                        .arg(locale.isEmpty() ? QStringLiteral("LangID %1").arg(ProjectDB.LangCode) : locale,
-                             LanguageName(LangIDToIndex(ProjectDB.LangCode)).trimmed());
+            error = locale.isEmpty() ? QStringLiteral("the project's language (LangID %1) has no dictionary name")
+                                           .arg(ProjectDB.LangCode)
+                                     : QStringLiteral("no dictionary for %1 (%2) is installed")
+                                           .arg(locale, LanguageName(LangIDToIndex(ProjectDB.LangCode)).trimmed());
         else
             dictionary = TQMSpellDictionary::Open(path, error);
         if (dictionary == nullptr) {
