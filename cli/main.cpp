@@ -18,6 +18,12 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<QCoreApplication> app;
     if (QmlangMeasuresText(bytes)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform's remarks about the session (no XDG_RUNTIME_DIR on a build server) are no
+        // concern of a check; qmlang reports through its own streams, and only real failures here.
+        qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+            if (Type == QtCriticalMsg || Type == QtFatalMsg)
+                std::fputs(qPrintable(QStringLiteral("qmlang: ") + Message + u'\n'), stderr);
+        });
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -81,6 +81,15 @@ bool TQMSpellChecker::IsListed(const QString& Word) const {
     return FRules.testFlag(TQMSpellRule::NativeWords) && FNativeWords.contains(Word);
 }
 
+bool TQMSpellChecker::IsKnownCompoundHead(const QString& Part) const {
+    // A head joined to the rest by a linking "s" ("Rechtschreibungs-") or a verb's stem
+    // ("Einblend-"): the dictionary knows the word, not the head.
+    if (Part.size() < 4)
+        return false;
+    return (Part.endsWith(u's') && IsKnown(Part.chopped(1))) || IsKnown(Part + QStringLiteral("en")) ||
+           IsKnown(Part + u'n');
+}
+
 void TQMSpellChecker::CheckWord(QStringView Text, qsizetype Start, qsizetype Length, const QString& Word, bool Dotted,
                                 std::vector<TQMMisspelling>& Found) const {
     if (IsListed(Word) || IsKnown(Word))
@@ -88,6 +97,9 @@ void TQMSpellChecker::CheckWord(QStringView Text, qsizetype Start, qsizetype Len
     // "usw.", "etc.": the dictionary may know an abbreviation with its dot only.
     const qsizetype end = Start + Length;
     if (end < Text.size() && Text[end] == u'.' && IsKnown(Word + u'.'))
+        return;
+    // "Rechtschreibungs- und Grammatikprüfung": the head of a compound whose rest comes later.
+    if (end < Text.size() && Text[end] == u'-' && IsKnownCompoundHead(Word))
         return;
     // A dotted name the dictionary does not know is a file or host name ("readme.txt").
     if (Dotted && FRules.testFlag(TQMSpellRule::Technical))
@@ -108,7 +120,7 @@ void TQMSpellChecker::CheckWord(QStringView Text, qsizetype Start, qsizetype Len
         const QString part = WordOf(Text, partStart, partEnd);
         const qsizetype letters = apostrophe ? part.size() - 1 : part.size();
         if (letters > 1 && SpellShapeSkip(part, FRules) == TQMSpellRule(0) && !IsListed(part) && !IsKnown(part) &&
-            !(apostrophe && IsKnown(part.chopped(1))))
+            !(apostrophe && IsKnown(part.chopped(1))) && !(i < end && IsKnownCompoundHead(part)))
             Found.push_back({partStart, partEnd - partStart, part});
         partStart = i + 1;
     }

@@ -68,6 +68,7 @@ public:
 
 private:
     bool IsKnown(const QString& Word) const;
+    bool IsKnownCompoundHead(const QString& Part) const;
     // Checks one word (or part of one) at Start..Start+Length of Text; appends it to Found when
     // misspelt.
     void CheckWord(QStringView Text, qsizetype Start, qsizetype Length, const QString& Word, bool Dotted,

@@ -1,4 +1,5 @@
 #include "cli/CheckEngines.h"
+
 #include "cli/QMLangCommands.h"
 #include "model/AnsiCodePage.h"
 
@@ -43,18 +44,18 @@ TEST_F(CheckEnginesCommand, SpellingWithTheDictionaryNamed) {
 
 TEST_F(CheckEnginesCommand, TheProjectDictionaryBesideTheProjectCounts) {
     WriteFile(Path("p.qlp.dic.txt"), "Opne\nfiel\n");
-    const TQMRun run = RunInProcess({QStringLiteral("check"), Path("p.qlp"),
-                                     QStringLiteral("--checks=spelling,paragraphs"),
-                                     QStringLiteral("--dictionary=") + Tiny()});
+    const TQMRun run =
+        RunInProcess({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks=spelling,paragraphs"),
+                      QStringLiteral("--dictionary=") + Tiny()});
     EXPECT_EQ(run.Exit, kExitOk);
     EXPECT_EQ(run.OutText(), QStringLiteral("2 strings checked, 0 findings\n"));
 }
 
 // No dictionary: one line on standard error, and the exit code is that of the other checks.
 TEST_F(CheckEnginesCommand, AMissingDictionaryTurnsTheCheckOff) {
-    const TQMRun run = RunInProcess({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks"),
-                                     QStringLiteral("spelling,paragraphs"), QStringLiteral("--dictionary"),
-                                     Path("none.dic")});
+    const TQMRun run =
+        RunInProcess({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks"),
+                      QStringLiteral("spelling,paragraphs"), QStringLiteral("--dictionary"), Path("none.dic")});
     EXPECT_EQ(run.Exit, kExitOk);
     EXPECT_EQ(run.OutText(), QStringLiteral("2 strings checked, 0 findings\n"));
     EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: spelling: no dictionary \"%1\": \"%1\" is missing; the check is "
@@ -89,8 +90,8 @@ TEST_F(CheckEnginesCommand, AnIgnoreFileCanSwitchSpellingOff) {
 TEST_F(CheckEnginesCommand, FitMeasuresInTheFontGiven) {
     const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const TQMRun run =
-        RunBinary({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks=fit"), QStringLiteral("--font-file"),
-                   font, QStringLiteral("--font-size"), QStringLiteral("12")});
+        RunBinary({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks=fit"),
+                   QStringLiteral("--font-file"), font, QStringLiteral("--font-size"), QStringLiteral("12")});
     EXPECT_EQ(run.Exit, kExitFindings) << run.ErrText().toStdString();
     EXPECT_EQ(run.OutText(),
               QStringLiteral("String-2: fit: 322 % of the native text's width, 130 % allowed (95 px against 30 px)\n"
@@ -109,17 +110,17 @@ TEST_F(CheckEnginesCommand, FitWithoutFontsIsOff) {
     const TQMRun run =
         RunInProcess({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--checks"), QStringLiteral("fit")});
     EXPECT_EQ(run.Exit, kExitOk);
-    EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: fit: text cannot be measured in this process; the check is off\n"));
+    EXPECT_EQ(run.ErrText(),
+              QStringLiteral("qmlang: fit: text cannot be measured in this process; the check is off\n"));
 }
 
 TEST_F(CheckEnginesCommand, EngineOptionsAreChecked) {
-    const TQMRun run = RunInProcess(
-        {QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--font-size"), QStringLiteral("2")});
+    const TQMRun run =
+        RunInProcess({QStringLiteral("check"), Path("p.qlp"), QStringLiteral("--font-size"), QStringLiteral("2")});
     EXPECT_EQ(run.Exit, kExitError);
     EXPECT_EQ(run.ErrText(),
               QStringLiteral("qmlang: check: --font-size takes a size in pixels from 4 to 200, not \"2\"\n"));
-    const TQMRun other =
-        RunInProcess({QStringLiteral("stats"), Path("p.qlp"), QStringLiteral("--dictionary"), Tiny()});
+    const TQMRun other = RunInProcess({QStringLiteral("stats"), Path("p.qlp"), QStringLiteral("--dictionary"), Tiny()});
     EXPECT_EQ(other.Exit, kExitError);
 }
 

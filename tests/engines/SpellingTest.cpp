@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TQMSpellCase{"AllCapitalWordsPassAsAbbreviations", u"SAVE THE FIEL", {}},
         TQMSpellCase{"InnerCapitals", u"Open LibreOffice iPhone", {}},
         TQMSpellCase{"CompoundPartByPart", u"brush-qwrt-image PNG-Datei E-Mail", {QStringLiteral("qwrt@6+4")}},
+        // The head of a compound written apart, with a linking "s" or as a stem.
+        TQMSpellCase{"CompoundHeads",
+                     u"Images- and Brushs-Window, Brushs- as Sav- as Prin-",
+                     {QStringLiteral("and@8+3"), QStringLiteral("Sav@38+3"), QStringLiteral("Prin@46+4")}},
         TQMSpellCase{"Elision", u"l'image l’image", {}},
         TQMSpellCase{
             "TypographicApostropheInAWord", u"the qu’qwrt", {QStringLiteral("qu'@4+3"), QStringLiteral("qwrt@7+4")}},
