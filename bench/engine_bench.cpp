@@ -4,10 +4,7 @@
 //
 // The dictionary is Debian's de_DE when installed (as a translator would use it), otherwise the
 // small one of the tests; the font is DejaVu Sans.
-#include "fit/TextFit.h"
 #include "operations/ProjectChecker.h"
-#include "spelling/SpellChecker.h"
-#include "spelling/SpellDictionary.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchProjects.h"
+#include "fit/TextFit.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellDictionary.h"
 
 namespace {
 

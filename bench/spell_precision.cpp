@@ -6,13 +6,14 @@
 #include "files/LoadLangProjectDB.h"
 #include "model/LangProjectDB.h"
 #include "operations/StringChecks.h"
-#include "spelling/SpellChecker.h"
-#include "spelling/SpellDictionary.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
+
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellDictionary.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ struct TQMCounts {
     qint64 Words = 0;
 };
 
-TQMCounts Run(const std::vector<const TQMLangItem*>& Items, TQMSpellChecker& Checker, TQMSpellRules Rules,
-              bool List) {
+TQMCounts Run(const std::vector<const TQMLangItem*>& Items, TQMSpellChecker& Checker, TQMSpellRules Rules, bool List) {
     Checker.SetRules(Rules);
     TQMSpellingProvider provider(Checker);
     TQMCounts counts;
@@ -84,9 +84,11 @@ int main(int argc, char* argv[]) {
     const TQMCounts none = Run(items, checker, TQMSpellRules(), false);
     std::printf("%zu checked strings, dictionary %s\n", items.size(), qPrintable(checker.Dictionary()->Name()));
     std::printf("| rules | strings with a finding per 10,000 | unknown words per 10,000 |\n|---|---:|---:|\n");
-    std::printf("| no skip rule | %.0f | %.0f |\n", Per10k(none.Strings, items.size()), Per10k(none.Words, items.size()));
+    std::printf("| no skip rule | %.0f | %.0f |\n", Per10k(none.Strings, items.size()),
+                Per10k(none.Words, items.size()));
     std::printf("| every rule | %.0f | %.0f |\n", Per10k(all.Strings, items.size()), Per10k(all.Words, items.size()));
-    std::printf("\n| rule off (the others on) | strings with a finding per 10,000 | the rule removes |\n|---|---:|---:|\n");
+    std::printf(
+        "\n| rule off (the others on) | strings with a finding per 10,000 | the rule removes |\n|---|---:|---:|\n");
     for (quint16 bit = 1; bit <= quint16(kAllSpellRules); bit <<= 1) {
         const TQMSpellRule rule = TQMSpellRule(bit);
         const TQMCounts without = Run(items, checker, kAllSpellRules & ~TQMSpellRules(rule), false);

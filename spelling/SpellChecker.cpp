@@ -2,6 +2,8 @@
 
 #include "model/LangProjectDB.h"
 
+#include <algorithm>
+
 #include "spelling/ProjectDictionary.h"
 #include "spelling/SpellDictionary.h"
 
@@ -78,7 +80,8 @@ bool TQMSpellChecker::IsListed(const QString& Word) const {
     if (FRules.testFlag(TQMSpellRule::ProjectWords) &&
         ((FProjectWords != nullptr && FProjectWords->Contains(Word)) || FIgnored.contains(Word)))
         return true;
-    return FRules.testFlag(TQMSpellRule::NativeWords) && FNativeWords.contains(Word);
+    return FRules.testFlag(TQMSpellRule::NativeWords) &&
+           std::find(FNativeWords.begin(), FNativeWords.end(), Word) != FNativeWords.end();
 }
 
 bool TQMSpellChecker::IsKnownCompoundHead(const QString& Part) const {
@@ -135,9 +138,9 @@ void TQMSpellChecker::Misspellings(QStringView Text, QStringView Native, std::ve
     FNativeWords.clear();
     if (FRules.testFlag(TQMSpellRule::NativeWords) && !Native.isEmpty()) {
         SpellTokens(Native, FRules, tokens);
-        for (const TQMSpellToken& token : tokens) {
+        for (TQMSpellToken& token : tokens) {
             if (!token.Word.isEmpty())
-                FNativeWords.insert(token.Word);
+                FNativeWords.push_back(std::move(token.Word));
         }
     }
     SpellTokens(Text, FRules, tokens);

@@ -85,8 +85,8 @@ private:
     QSet<QString> FIgnored;
     // The dictionary's answers so far: a project repeats its words thousands of times.
     mutable QHash<QString, bool> FKnown;
-    // The native text's words while one text is checked.
-    mutable QSet<QString> FNativeWords;
+    // The native text's words while one text is checked: a few, so a list.
+    mutable std::vector<QString> FNativeWords;
 };
 
 // The check `spelling` for the project checker: the misspelt words of every checked translation,

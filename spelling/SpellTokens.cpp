@@ -6,6 +6,9 @@
 namespace {
 
 bool IsWordChar(QChar C) {
+    // Asked for every character: ASCII without a table lookup.
+    if (C.unicode() < 0x80)
+        return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9');
     return C.isLetterOrNumber() || C.isMark();
 }
 
@@ -63,6 +66,17 @@ qsizetype MarkupLength(QStringView Text, qsizetype I) {
 // Whether a chunk of text (no blanks in it) names something of the machine rather than being
 // words: an address, a path, an identifier.
 bool LooksTechnical(QStringView Chunk) {
+    // Most chunks are plain words: one pass for the characters the rules below need.
+    bool candidate = false;
+    for (const QChar c : Chunk) {
+        const char16_t u = c.unicode();
+        if (u == u':' || u == u'.' || u == u'\\' || u == u'_' || u == u'@' || u == u'/' || u == u'~') {
+            candidate = true;
+            break;
+        }
+    }
+    if (!candidate)
+        return false;
     if (Chunk.contains(u"://") || Chunk.startsWith(u"www.", Qt::CaseInsensitive) || Chunk.contains(u'\\') ||
         Chunk.contains(u'_'))
         return true;
