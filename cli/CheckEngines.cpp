@@ -2,7 +2,6 @@
 
 #include "cli/QMLangCommands.h"
 #include "files/CheckIgnores.h"
-#include "model/LangIDTable.h"
 #include "model/LangProjectDB.h"
 
 #include <QIODevice>
@@ -41,19 +40,11 @@ std::vector<const TQMCheckProvider*> TQMCheckEngines::SetUp(const QString& Proje
     };
 
     if (wanted(kCheckSpelling)) {
-        QString path = Options.Dictionary;
-        const QString locale = SpellLocaleOf(ProjectDB.LangCode);
-        if (path.isEmpty())
-            path = FindSpellDictionary(locale);
-        QString error;
+        const TQMSpellDictionaryChoice choice = ChooseSpellDictionary(ProjectDB.LangCode, Options.Dictionary);
+        QString error = choice.Description;
         std::shared_ptr<TQMSpellDictionary> dictionary;
-        if (path.isEmpty())
-            error = locale.isEmpty() ? QStringLiteral("the project's language (LangID %1) has no dictionary name")
-                                           .arg(ProjectDB.LangCode)
-                                     : QStringLiteral("no dictionary for %1 (%2) is installed")
-                                           .arg(locale, LanguageName(LangIDToIndex(ProjectDB.LangCode)).trimmed());
-        else
-            dictionary = TQMSpellDictionary::Open(path, error);
+        if (!choice.FileName.isEmpty())
+            dictionary = TQMSpellDictionary::Open(choice.FileName, error);
         if (dictionary == nullptr) {
             Say(Err, QStringLiteral("spelling: %1; the check is off (--dictionary PATH names one)").arg(error));
         } else {

@@ -15,16 +15,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-
-def timed(command):
-    start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
-    if result.returncode not in (0, 1):
-        sys.exit("%s failed with exit code %d" % (" ".join(command), result.returncode))
-    return elapsed
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_check import timed  # noqa: E402
 
 
 def main():

@@ -108,6 +108,24 @@ QString FindSpellDictionary(const QString& Locale, const QStringList& Folders) {
     return {};
 }
 
+TQMSpellDictionaryChoice ChooseSpellDictionary(qint32 LangID, const QString& Named, const QStringList& Folders) {
+    TQMSpellDictionaryChoice choice;
+    choice.Locale = SpellLocaleOf(LangID);
+    if (!Named.isEmpty()) {
+        choice.FileName = Named;
+        choice.Description = QStringLiteral("%1 (named)").arg(Named);
+    } else if (choice.Locale.isEmpty()) {
+        choice.Description = QStringLiteral("no dictionary for the language (LangID %1)").arg(LangID);
+    } else if (choice.FileName = FindSpellDictionary(choice.Locale, Folders); choice.FileName.isEmpty()) {
+        choice.Description = QStringLiteral("no dictionary installed for %1 (%2)")
+                                 .arg(choice.Locale, LanguageName(LangIDToIndex(LangID)).trimmed());
+    } else {
+        choice.Description =
+            QStringLiteral("%1 (%2)").arg(QFileInfo(choice.FileName).completeBaseName(), choice.FileName);
+    }
+    return choice;
+}
+
 TQMSpellDictionary::~TQMSpellDictionary() = default;
 
 std::unique_ptr<TQMSpellDictionary> TQMSpellDictionary::Open(const QString& Path, QString& Error) {
@@ -118,7 +136,7 @@ std::unique_ptr<TQMSpellDictionary> TQMSpellDictionary::Open(const QString& Path
     const QString aff = base + QStringLiteral(".aff");
     QString why;
     if (!UsablePart(dic, why) || !UsablePart(aff, why)) {
-        Error = QStringLiteral("no dictionary \"%1\": %2").arg(Path, why);
+        Error = why;
         return nullptr;
     }
     std::unique_ptr<TQMSpellDictionary> dictionary(new TQMSpellDictionary);
@@ -136,7 +154,7 @@ std::unique_ptr<TQMSpellDictionary> TQMSpellDictionary::Open(const QString& Path
         dictionary->FEncoder = std::make_unique<QStringEncoder>(codec.constData());
         dictionary->FDecoder = std::make_unique<QStringDecoder>(codec.constData());
         if (!dictionary->FEncoder->isValid() || !dictionary->FDecoder->isValid()) {
-            Error = QStringLiteral("no dictionary \"%1\": its encoding %2 is not supported").arg(Path, encoding);
+            Error = QStringLiteral("\"%1\" is in %2, an encoding this program cannot read").arg(dic, encoding);
             return nullptr;
         }
     }

@@ -30,6 +30,18 @@ QString SpellLocaleOf(qint32 LangID);
 // when none is installed. A name counts only with its .aff beside it.
 QString FindSpellDictionary(const QString& Locale, const QStringList& Folders = SpellDictionaryFolders());
 
+// Which dictionary a project uses: the one named (a preference, --dictionary) or else the one of
+// its language. What the properties dialog shows and qmlang reports.
+struct TQMSpellDictionaryChoice {
+    QString Locale;   // of the project's language ("de_DE"); empty for a LangID outside the table
+    QString FileName; // the .dic to open; empty when none is installed
+    // One line for the user: "de_DE (/usr/share/hunspell/de_DE.dic)", "/home/me/my.dic (named)",
+    // "no dictionary installed for de_DE (German)" or "no dictionary for the language (LangID 99999)".
+    QString Description;
+};
+TQMSpellDictionaryChoice ChooseSpellDictionary(qint32 LangID, const QString& Named = {},
+                                               const QStringList& Folders = SpellDictionaryFolders());
+
 class TQMSpellDictionary {
 public:
     ~TQMSpellDictionary();
@@ -37,8 +49,8 @@ public:
     TQMSpellDictionary& operator=(const TQMSpellDictionary&) = delete;
 
     // Opens the dictionary at Path: the .dic, the .aff, or the common name without either. Returns
-    // nullptr with Error ("no dictionary \"...\": ... is missing") when a part is missing, is not
-    // a regular file, is larger than 64 MiB, or its encoding is one this program cannot convert.
+    // nullptr with Error ("\"/x/de_DE.aff\" is missing") when a part is missing, is not a regular
+    // file, is larger than 64 MiB, or its encoding is one this program cannot convert.
     static std::unique_ptr<TQMSpellDictionary> Open(const QString& Path, QString& Error);
 
     // Whether the dictionary knows Word as it stands (Hunspell's own rules for case, compounds and

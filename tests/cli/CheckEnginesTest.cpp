@@ -58,8 +58,8 @@ TEST_F(CheckEnginesCommand, AMissingDictionaryTurnsTheCheckOff) {
                       QStringLiteral("spelling,paragraphs"), QStringLiteral("--dictionary"), Path("none.dic")});
     EXPECT_EQ(run.Exit, kExitOk);
     EXPECT_EQ(run.OutText(), QStringLiteral("2 strings checked, 0 findings\n"));
-    EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: spelling: no dictionary \"%1\": \"%1\" is missing; the check is "
-                                            "off (--dictionary PATH names one)\n")
+    EXPECT_EQ(run.ErrText(), QStringLiteral("qmlang: spelling: \"%1\" is missing; the check is off (--dictionary "
+                                            "PATH names one)\n")
                                  .arg(Path("none.dic")));
 
     FDB.LangCode = 99999; // no language of the table
@@ -67,8 +67,8 @@ TEST_F(CheckEnginesCommand, AMissingDictionaryTurnsTheCheckOff) {
     const TQMRun unnamed =
         RunInProcess({QStringLiteral("check"), Path("q.qlp"), QStringLiteral("--checks"), QStringLiteral("spelling")});
     EXPECT_EQ(unnamed.Exit, kExitOk);
-    EXPECT_EQ(unnamed.ErrText(), QStringLiteral("qmlang: spelling: the project's language (LangID 99999) has no "
-                                                "dictionary name; the check is off (--dictionary PATH names one)\n"));
+    EXPECT_EQ(unnamed.ErrText(), QStringLiteral("qmlang: spelling: no dictionary for the language (LangID 99999); "
+                                                "the check is off (--dictionary PATH names one)\n"));
 }
 
 // What the machine has installed must not change what a plain check says.

@@ -151,7 +151,7 @@ TEST(SpellDictionary, AMissingOrBrokenDictionaryIsRefusedWithTheReason) {
     QTemporaryDir dir;
     QString error;
     EXPECT_EQ(TQMSpellDictionary::Open(dir.filePath(QStringLiteral("none.dic")), error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("none.dic\" is missing"))) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("\"%1\" is missing").arg(dir.filePath(QStringLiteral("none.dic"))));
     // A .dic without its .aff.
     QFile::copy(TinyDictionary(), dir.filePath(QStringLiteral("half.dic")));
     EXPECT_EQ(TQMSpellDictionary::Open(dir.filePath(QStringLiteral("half")), error), nullptr);
@@ -203,6 +203,19 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(FindSpellDictionary(QString::fromUtf8(row.Locale), folders), row.Expected) << row.Locale;
+
+    // What the properties dialog and qmlang say.
+    EXPECT_EQ(ChooseSpellDictionary(2055, {}, folders).Description,
+              QStringLiteral("de_CH (%1)").arg(first.filePath(QStringLiteral("de_CH.dic"))));
+    const TQMSpellDictionaryChoice italian = ChooseSpellDictionary(1040, {}, folders);
+    EXPECT_EQ(italian.Locale, QStringLiteral("it_IT"));
+    EXPECT_TRUE(italian.FileName.isEmpty());
+    EXPECT_EQ(italian.Description, QStringLiteral("no dictionary installed for it_IT (Italian)"));
+    EXPECT_EQ(ChooseSpellDictionary(99999, {}, folders).Description,
+              QStringLiteral("no dictionary for the language (LangID 99999)"));
+    const TQMSpellDictionaryChoice named = ChooseSpellDictionary(1031, QStringLiteral("/x/my.dic"), folders);
+    EXPECT_EQ(named.FileName, QStringLiteral("/x/my.dic"));
+    EXPECT_EQ(named.Description, QStringLiteral("/x/my.dic (named)"));
 }
 
 class ProjectDictionaryFile : public ::testing::Test {
