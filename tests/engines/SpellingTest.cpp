@@ -41,6 +41,11 @@ struct TQMSpellCase {
     TQMSpellRules Rules = kAllSpellRules;
 };
 
+// By name: the bytes of the row are no help in a test's name.
+void PrintTo(const TQMSpellCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class SpellingTokens : public ::testing::TestWithParam<TQMSpellCase> {};
 
 // Each kind of piece the check passes over, next to the same text with the rule off (where the
