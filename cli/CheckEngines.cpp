@@ -2,6 +2,7 @@
 
 #include "cli/QMLangCommands.h"
 #include "files/CheckIgnores.h"
+#include "files/MessageText.h"
 #include "model/LangProjectDB.h"
 
 #include <QIODevice>
@@ -13,8 +14,9 @@
 
 namespace {
 
+// A message is one line whatever the file names it quotes hold.
 void Say(QIODevice& Err, const QString& Line) {
-    Err.write((QStringLiteral("qmlang: ") + Line + u'\n').toUtf8());
+    Err.write((QStringLiteral("qmlang: ") + OneLine(Line) + u'\n').toUtf8());
 }
 
 } // namespace

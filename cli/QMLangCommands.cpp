@@ -1,11 +1,12 @@
 #include "cli/QMLangCommands.h"
 
 #include "cli/CheckEngines.h"
+#include "files/BoundedFile.h"
 #include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
 #include "files/FileNameArgument.h"
 #include "files/LoadLangProjectDB.h"
-#include "files/OpenForReading.h"
+#include "files/MessageText.h"
 #include "files/ProjectBackups.h"
 #include "files/ProjectJson.h"
 #include "files/RecoveryStore.h"
@@ -35,8 +36,9 @@ bool PrintLine(QIODevice& Device, const QString& Line) {
     return Device.write(bytes) == bytes.size();
 }
 
+// A message is one line whatever the files it quotes hold.
 int Fail(TQMCliContext& Context, const QString& Message) {
-    PrintLine(Context.Err, QStringLiteral("qmlang: ") + Message);
+    PrintLine(Context.Err, QStringLiteral("qmlang: ") + OneLine(Message));
     return kExitError;
 }
 
@@ -67,7 +69,8 @@ bool LoadProject(TQMCliContext& Context, const QString& FileName, TQMLangProject
     if (result.IsDamaged() && !result.Reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(result.Reason);
     if (result.IsDamaged() && Context.Salvage) {
-        PrintLine(Context.Err, QStringLiteral("qmlang: warning: ") + message + QStringLiteral("; going on with them"));
+        PrintLine(Context.Err,
+                  QStringLiteral("qmlang: warning: ") + OneLine(message) + QStringLiteral("; going on with them"));
         return true;
     }
     if (result.IsDamaged())
@@ -85,15 +88,9 @@ int SaveProject(TQMCliContext& Context, const QString& FileName, const TQMLangPr
     return Written(Context, writer.SaveProjectDB(FileName, ProjectDB));
 }
 
-bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, QByteArray& Data) {
-    QFile file(FileName);
-    if (const TQMLoadResult opened = OpenForReading(file); !opened) {
-        Fail(Context, opened.Message());
-        return false;
-    }
-    Data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail(Context, QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
+bool ReadWholeFile(TQMCliContext& Context, const QString& FileName, const TQMFileBound& Bound, QByteArray& Data) {
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, Bound, Data); !read) {
+        Fail(Context, read.Message());
         return false;
     }
     return true;
@@ -116,6 +113,7 @@ struct TQMCommandArguments {
     bool Raw = false;
     bool Official = false;
     TQMCheckOptions Check;
+    TQMImportOptions Import;
     // The I-th file name; empty when the command takes it and it was left out.
     QString File(qsizetype I) const { return I < Files.size() ? Files[I] : QString(); }
 };
@@ -130,6 +128,7 @@ struct TQMCommandInfo {
     const char* Synopsis;
     const char* Purpose;
     int (*Run)(TQMCliContext& Context, const TQMCommandArguments& Arguments);
+    bool ImportOptions = false; // accepts --complete-changed
 };
 
 // The one list of commands: usage, option checks and dispatch all read it.
@@ -158,20 +157,22 @@ constexpr TQMCommandInfo kCommands[] = {
      [](TQMCliContext& C, const TQMCommandArguments& A) {
          return CommandExportTranslations(C, A.File(0), A.File(1), TQMExchangeFormat::Xliff);
      }},
-    {"import-xliff", 3, 3, true, false, false, "PROJECT.qlp IN.xlf OUT.qlp",
+    {"import-xliff", 3, 3, true, false, false, "PROJECT.qlp IN.xlf OUT.qlp [--complete-changed]",
      "write PROJECT with the translations and completion marks of IN.xlf; print what changed",
      [](TQMCliContext& C, const TQMCommandArguments& A) {
-         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Xliff);
-     }},
+         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Xliff, A.Import);
+     },
+     true},
     {"export-po", 2, 2, true, false, false, "PROJECT.qlp OUT.po", "write the project as a gettext PO file",
      [](TQMCliContext& C, const TQMCommandArguments& A) {
          return CommandExportTranslations(C, A.File(0), A.File(1), TQMExchangeFormat::Po);
      }},
-    {"import-po", 3, 3, true, false, false, "PROJECT.qlp IN.po OUT.qlp",
+    {"import-po", 3, 3, true, false, false, "PROJECT.qlp IN.po OUT.qlp [--complete-changed]",
      "write PROJECT with the translations and completion marks of IN.po; print what changed",
      [](TQMCliContext& C, const TQMCommandArguments& A) {
-         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Po);
-     }},
+         return CommandImportTranslations(C, A.File(0), A.File(1), A.File(2), TQMExchangeFormat::Po, A.Import);
+     },
+     true},
     {"check", 1, 1, true, false, true, "PROJECT.qlp [--checks ID,...] [--no-ignore] [--format text|json]",
      "list what the checks find in the translations (qmlang --help lists the checks)",
      [](TQMCliContext& C, const TQMCommandArguments& A) { return CommandCheck(C, A.File(0), A.Check); }},
@@ -299,7 +300,7 @@ int CommandToJson(TQMCliContext& Context, const QString& Project, const QString&
 
 int CommandFromJson(TQMCliContext& Context, const QString& JsonFile, const QString& OutFile) {
     QByteArray json;
-    if (!ReadWholeFile(Context, JsonFile, json))
+    if (!ReadWholeFile(Context, JsonFile, kProjectJsonBound, json))
         return kExitError;
     TQMLangProjectDB db;
     QString error;
@@ -361,19 +362,24 @@ int CommandExportTranslations(TQMCliContext& Context, const QString& Project, co
 }
 
 int CommandImportTranslations(TQMCliContext& Context, const QString& Project, const QString& InFile,
-                              const QString& OutFile, TQMExchangeFormat Format) {
-    // The translator's file back from the tool is the one thing not yet anywhere else.
+                              const QString& OutFile, TQMExchangeFormat Format, TQMImportOptions Options) {
+    // The translator's file back from the tool is the one thing not yet anywhere else. Asked
+    // first, so that a swapped argument costs no work, and again when the output is written, as
+    // a name can be switched to lead to it meanwhile.
+    const TQMKeepFile keep{FileIdentityOf(InFile), QStringLiteral("it is the file being imported")};
     if (const QFileInfo in(InFile), out(OutFile); out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
         return Fail(Context,
                     QStringLiteral("\"%1\" is the file being imported; choose another output file").arg(OutFile));
     TQMLangProjectDB db;
     if (!LoadProject(Context, Project, db))
         return kExitError;
-    const TQMImportResult result = ReadTranslations(InFile, db, Format);
+    const TQMImportResult result = ReadTranslations(InFile, db, Format, Options);
     if (!result.Ok)
         return Fail(Context, result.Error + QStringLiteral("; nothing was written"));
     ApplyImport(db, result);
-    if (const int written = SaveProject(Context, OutFile, db); written != kExitOk)
+    TQMLangProjectWriter writer;
+    writer.SetKeepFile(keep);
+    if (const int written = Written(Context, writer.SaveProjectDB(OutFile, db)); written != kExitOk)
         return written;
     for (const QString& line : result.Report.Text())
         Print(Context, line);
@@ -398,7 +404,7 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
     const QString ignoresPath = CheckIgnoresPath(Project);
     if (Options.UseIgnores) {
         if (QString error; !ignores.Load(ignoresPath, error))
-            PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without it").arg(error));
+            PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without it").arg(OneLine(error)));
     }
     TQMProjectChecker checker(db, Options.Selection, Options.UseIgnores ? &ignores : nullptr);
     TQMCheckEngines engines;
@@ -599,6 +605,8 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
             arguments.Raw = true;
         } else if (argument == QStringLiteral("--official") && command->ExportOptions) {
             arguments.Official = true;
+        } else if (argument == QStringLiteral("--complete-changed") && command->ImportOptions) {
+            arguments.Import.CompleteChanged = true;
         } else if (argument == QStringLiteral("--no-ignore") && command->CheckOptions) {
             arguments.Check.UseIgnores = false;
         } else if (const QString option = argument.section(u'=', 0, 0);

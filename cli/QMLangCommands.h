@@ -39,7 +39,7 @@ int CommandExportTranslations(TQMCliContext& Context, const QString& Project, co
                               TQMExchangeFormat Format);
 // The translations of an exchange file put into Project, written as OutFile; the report goes to Out.
 int CommandImportTranslations(TQMCliContext& Context, const QString& Project, const QString& InFile,
-                              const QString& OutFile, TQMExchangeFormat Format);
+                              const QString& OutFile, TQMExchangeFormat Format, TQMImportOptions Options = {});
 // What check is asked to do.
 struct TQMCheckOptions {
     TQMCheckSelection Selection = TQMCheckSelection::All();

@@ -28,7 +28,24 @@ bool WriteAll(QIODevice& Device, const char* Data, qint64 Size, QString& Error) 
     return true;
 }
 
+TQMFileIdentity FileIdentityOf(const QString& FileName) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (FileName.isEmpty() || ::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), true};
+#else
+    Q_UNUSED(FileName);
+    return {};
+#endif
+}
+
 namespace {
+
+// Whether FileName now leads to the file Keep names.
+bool LeadsToKept(const QString& FileName, const TQMKeepFile& Keep) {
+    return Keep.Identity.Valid && FileIdentityOf(FileName) == Keep.Identity;
+}
 
 bool RunWriter(QIODevice& Target, const TQMDeviceWriter& Writer, const TQMDeviceDecorator& Decorator, QString& Error) {
     bool ok;
@@ -142,7 +159,7 @@ TQMWriteResult WriteStream(const QString& FileName, const TQMTarget& Target, con
 } // namespace
 
 TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWriter& Writer,
-                                   const TQMDeviceDecorator& Decorator) {
+                                   const TQMDeviceDecorator& Decorator, const TQMKeepFile& Keep) {
     if (FileName.isEmpty())
         return TQMWriteResult::Failure(FileName, QStringLiteral("no file name given"));
     const QFileInfo info(FileName);
@@ -152,11 +169,21 @@ TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWrite
         return TQMWriteResult::Failure(FileName, QStringLiteral("the folder does not exist"));
 
 #ifdef Q_OS_UNIX
+    if (LeadsToKept(FileName, Keep))
+        return TQMWriteResult::Failure(FileName, Keep.Why);
     const TQMTarget target = ExamineTarget(FileName);
     if (target.kind == TQMTarget::Kind::Refuse)
         return TQMWriteResult::Failure(FileName, target.Reason);
-    if (target.kind == TQMTarget::Kind::Stream)
+    if (target.kind == TQMTarget::Kind::Stream) {
+        struct stat st {};
+        if (Keep.Identity.Valid && ::fstat(target.Handle, &st) == 0 &&
+            TQMFileIdentity{quint64(st.st_dev), quint64(st.st_ino), true} == Keep.Identity) {
+            if (target.OwnsHandle)
+                ::close(target.Handle);
+            return TQMWriteResult::Failure(FileName, Keep.Why);
+        }
         return WriteStream(FileName, target, Writer, Decorator);
+    }
 #endif
 
     // A symbolic link is followed: QSaveFile replaces the file it leads to and leaves the link.
@@ -170,6 +197,12 @@ TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWrite
     if (!RunWriter(file, Writer, Decorator, error)) {
         file.cancelWriting();
         return TQMWriteResult::Failure(FileName, error);
+    }
+    // Looked at again at the last moment: the name may have been switched while the output was
+    // being made, which for a large project takes a while.
+    if (LeadsToKept(FileName, Keep)) {
+        file.cancelWriting();
+        return TQMWriteResult::Failure(FileName, Keep.Why);
     }
     if (!file.commit())
         return TQMWriteResult::Failure(FileName, file.errorString());

@@ -1,7 +1,9 @@
 #include "files/CheckIgnores.h"
 
 #include "files/AtomicWrite.h"
-#include "files/OpenForReading.h"
+#include "files/BoundedFile.h"
+#include "files/JsonString.h"
+#include "files/MessageText.h"
 #include "model/LangProjectDB.h"
 
 #include <QFile>
@@ -13,40 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// A JSON string as QJsonDocument writes it, with the characters a reader should see as they are.
-void AppendString(QByteArray& Out, const QString& Text) {
-    Out += '"';
-    for (const QChar c : Text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'"':
-            Out += "\\\"";
-            break;
-        case u'\\':
-            Out += "\\\\";
-            break;
-        case u'\n':
-            Out += "\\n";
-            break;
-        case u'\r':
-            Out += "\\r";
-            break;
-        case u'\t':
-            Out += "\\t";
-            break;
-        default:
-            if (u < 0x20 || c.isSurrogate() || u == 0xFEFF) {
-                // A lone surrogate cannot be UTF-8, and a pair is written as two escapes that
-                // read back as the pair; U+FEFF some readers drop.
-                Out += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QChar(u'0')).toLatin1();
-            } else {
-                Out += QString(c).toUtf8();
-            }
-        }
-    }
-    Out += '"';
-}
 
 bool ReadHash(const QJsonObject& Entry, const char* Key, const QString& Place, quint32& Value, QString& Error) {
     const QJsonValue v = Entry.value(QLatin1StringView(Key));
@@ -77,7 +45,7 @@ bool OnlyKeys(const QJsonObject& Object, std::initializer_list<const char*> Keys
     for (auto it = Object.begin(); it != Object.end(); ++it) {
         if (std::none_of(Keys.begin(), Keys.end(), [&](const char* k) { return it.key() == QLatin1StringView(k); })) {
             Error = QStringLiteral("%1unknown key \"%2\"")
-                        .arg(Place.isEmpty() ? QString() : Place + QStringLiteral(": "), it.key());
+                        .arg(Place.isEmpty() ? QString() : Place + QStringLiteral(": "), OneLine(it.key(), 80));
             return false;
         }
     }
@@ -156,7 +124,7 @@ QByteArray TQMCheckIgnores::ToJson() const {
     for (qsizetype i = 0; i < FSwitchedOff.size(); ++i) {
         if (i > 0)
             out += ", ";
-        AppendString(out, FSwitchedOff[i]);
+        AppendJsonString(out, FSwitchedOff[i]);
     }
     out += "],\n    \"Ignored\": [";
     for (std::size_t i = 0; i < FIgnores.size(); ++i) {
@@ -164,14 +132,14 @@ QByteArray TQMCheckIgnores::ToJson() const {
         out += i == 0 ? "\n" : ",\n";
         out += "        {\"OValueCRC\": " + QByteArray::number(ignore.OValueCRC) +
                ", \"OwnerCRC\": " + QByteArray::number(ignore.OwnerCRC) + ", \"Check\": ";
-        AppendString(out, ignore.Check);
+        AppendJsonString(out, ignore.Check);
         if (!ignore.OValue.isEmpty()) {
             out += ", \"OValue\": ";
-            AppendString(out, ignore.OValue);
+            AppendJsonString(out, ignore.OValue);
         }
         if (!ignore.Note.isEmpty()) {
             out += ", \"Note\": ";
-            AppendString(out, ignore.Note);
+            AppendJsonString(out, ignore.Note);
         }
         out += "}";
     }
@@ -253,14 +221,10 @@ bool TQMCheckIgnores::Load(const QString& FileName, QString& Error) {
     // A missing file, or a link to one, is a project nobody silenced anything in yet.
     if (!QFileInfo::exists(FileName))
         return true;
-    QFile file(FileName);
-    if (const TQMLoadResult opened = OpenForReading(file); !opened) {
-        Error = opened.Message();
-        return false;
-    }
-    const QByteArray json = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Error = QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString());
+    // A pipe or /dev/zero put there would hang the check and the editor's opening of the project.
+    QByteArray json;
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kIgnoreFileBound, json); !read) {
+        Error = read.Message();
         return false;
     }
     QString why;

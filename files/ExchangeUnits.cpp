@@ -1,9 +1,12 @@
 #include "files/ExchangeUnits.h"
 
+#include "files/MessageText.h"
 #include "files/TextField.h"
 #include "model/LangIDTable.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 QStringList FlagWords(TQMLangFlags Flags) {
     QStringList words;
@@ -143,8 +146,8 @@ size_t qHash(const TQMUnitKey& Key, size_t Seed) {
     return qHashMulti(Seed, Key.Group, Key.ValueCRC, Key.OwnerCRC, Key.Occurrence);
 }
 
-TQMImportCollector::TQMImportCollector(const TQMLangProjectDB& ProjectDB, QString FileName)
-    : FDB(ProjectDB), FFileName(std::move(FileName)) {
+TQMImportCollector::TQMImportCollector(const TQMLangProjectDB& ProjectDB, QString FileName, TQMImportOptions Options)
+    : FDB(ProjectDB), FFileName(std::move(FileName)), FOptions(Options) {
     FItems.reserve(std::size_t(ProjectDB.ValueCount()));
     FIndexByKey.reserve(ProjectDB.ValueCount());
     QHash<quint64, int> seen;
@@ -182,7 +185,43 @@ QString TQMImportCollector::Where(qint64 Line) const {
 bool TQMImportCollector::Add(const TQMReadUnit& Unit) {
     TQMImportReport& report = FResult.Report;
     ++report.Units;
-    const QString name = UnitName(Unit.Group, Unit.Id);
+    const QString name = OneLine(UnitName(Unit.Group, Unit.Id), kShownNameLength);
+    // A unit that is not ours is only counted, whatever it holds: files from other projects and
+    // tools hold many such units, and their ids are unique only within their own file or context.
+    const std::optional<qint32> found = Find(Unit.Group, Unit.Id);
+    if (!found) {
+        ++report.Unknown;
+        report.Lines
+            << QStringLiteral("%1: unit \"%2\" is not in the project; not applied").arg(Where(Unit.Line), name);
+        return true;
+    }
+    FBelongs = true;
+    const qint32 index = *found;
+    // Two units for one string of ours: which one the translator meant nobody can say.
+    qint64& firstLine = FLineOf[std::size_t(index)];
+    if (firstLine != 0) {
+        FError = QStringLiteral("%1: unit \"%2\" appears twice (first at line %3)")
+                     .arg(Where(Unit.Line), name)
+                     .arg(firstLine);
+        return false;
+    }
+    firstLine = Unit.Line > 0 ? Unit.Line : -1;
+
+    const TQMLangItem& item = *FItems[std::size_t(index)];
+    if (Unit.Source != ExchangeText(item.OValue)) {
+        ++report.Refused;
+        report.Lines << QStringLiteral("%1: unit \"%2\" refused: its source is no longer the native text of String-%3 "
+                                       "(the project changed since the export)")
+                            .arg(Where(Unit.Line), name)
+                            .arg(index + 1);
+        return true;
+    }
+    if (!Unit.Unstorable.isEmpty()) {
+        ++report.Unstorable;
+        report.Lines << QStringLiteral("%1: unit \"%2\" refused: %3; not applied")
+                            .arg(Where(Unit.Line), name, OneLine(Unit.Unstorable, kShownNameLength));
+        return true;
+    }
     if (Unit.Target) {
         const QString stored = StoredText(*Unit.Target);
         if (stored.size() > kMaxTextLength) {
@@ -200,33 +239,8 @@ bool TQMImportCollector::Add(const TQMReadUnit& Unit) {
             return false;
         }
     }
-
-    const std::optional<qint32> found = Find(Unit.Group, Unit.Id);
-    qint64& firstLine = found ? FLineOf[std::size_t(*found)] : FUnknownLines[GroupKey(Unit.Group) + QChar(0) + Unit.Id];
-    if (firstLine != 0) {
-        FError = QStringLiteral("%1: unit \"%2\" appears twice (first at line %3)")
-                     .arg(Where(Unit.Line), name)
-                     .arg(firstLine);
-        return false;
-    }
-    firstLine = Unit.Line > 0 ? Unit.Line : -1;
-
-    if (!found) {
-        ++report.Unknown;
-        report.Lines
-            << QStringLiteral("%1: unit \"%2\" is not in the project; not applied").arg(Where(Unit.Line), name);
-        return true;
-    }
-    const qint32 index = *found;
-    const TQMLangItem& item = *FItems[std::size_t(index)];
-    if (Unit.Source != ExchangeText(item.OValue)) {
-        ++report.Refused;
-        report.Lines << QStringLiteral("%1: unit \"%2\" refused: its source is no longer the native text of String-%3 "
-                                       "(the project changed since the export)")
-                            .arg(Where(Unit.Line), name)
-                            .arg(index + 1);
-        return true;
-    }
+    if (Unit.EmptyTarget)
+        ++report.EmptyTargets;
 
     const TQMStringState now = TQMStringState::Of(item);
     TQMStringState next = now;
@@ -238,6 +252,8 @@ bool TQMImportCollector::Add(const TQMReadUnit& Unit) {
         next.IsTranslated = item.IsTranslated && item.TValue.isEmpty();
     else if (Unit.Complete)
         next.IsTranslated = *Unit.Complete;
+    else if (FOptions.CompleteChanged && next.TValue != now.TValue)
+        next.IsTranslated = true;
     next.Flags.setFlag(lfNewValue, Unit.New);
     // A string the translator changed has been looked at, as in the editor.
     if (next.TValue != now.TValue || next.IsTranslated != now.IsTranslated)
@@ -251,36 +267,46 @@ bool TQMImportCollector::Add(const TQMReadUnit& Unit) {
     return true;
 }
 
-void TQMImportCollector::AddUnknown(const QString& Name, qint64 Line) {
+void TQMImportCollector::AddUnknown(const QString& Name, qint64 Line, const QString& Why) {
     ++FResult.Report.Units;
     ++FResult.Report.Unknown;
-    FResult.Report.Lines
-        << QStringLiteral("%1: \"%2\" names no string of the project; not applied").arg(Where(Line), Name);
+    FResult.Report.Lines << QStringLiteral("%1: \"%2\" %3; not applied")
+                                .arg(Where(Line), OneLine(Name, kShownNameLength),
+                                     Why.isEmpty() ? QStringLiteral("names no string of the project") : Why);
 }
 
 void TQMImportCollector::SetLanguage(const QString& Tag, qint64 Line) {
     if (Tag.trimmed().isEmpty())
         return;
     qint32 langId = 0;
-    if (!LanguageTagToLangID(Tag, langId)) {
-        FResult.Report.Lines << QStringLiteral("%1: the language \"%2\" is none the project can name; the project's "
-                                               "language stays")
-                                    .arg(Where(Line), Tag);
+    if (!ExchangeLanguageToLangID(Tag, langId)) {
+        FLanguageLines << QStringLiteral("%1: the language \"%2\" is none the project can name; the project's "
+                                         "language stays")
+                              .arg(Where(Line), OneLine(Tag, kShownNameLength));
         return;
     }
     // LCIDs that share a tag (1072) are one language: the project keeps its own.
     if (LangIDToLanguageTag(FDB.LangCode) == LangIDToLanguageTag(langId))
         return;
-    FResult.LangCode = langId;
-    FResult.Report.Lines << QStringLiteral("%1: the project's language becomes \"%2\" (language identifier %3)")
-                                .arg(Where(Line), LangIDToLanguageTag(langId))
-                                .arg(langId);
+    FLangCode = langId;
 }
 
 TQMImportResult TQMImportCollector::Finish() {
+    TQMImportReport& report = FResult.Report;
     for (const qint64 line : FLineOf) {
         if (line == 0)
-            ++FResult.Report.Untouched;
+            ++report.Untouched;
+    }
+    // The language of a file that names none of our strings is some other project's.
+    if (!FBelongs) {
+        report.NothingBelongs = FFileName;
+    } else {
+        report.Lines << FLanguageLines;
+        if (FLangCode) {
+            FResult.LangCode = FLangCode;
+            report.NewLanguage =
+                QStringLiteral("%1 (language identifier %2)").arg(LangIDToLanguageTag(*FLangCode)).arg(*FLangCode);
+        }
     }
     return std::move(FResult);
 }
@@ -293,8 +319,47 @@ QStringList TQMImportReport::Text() const {
     text << QStringLiteral("Units refused (source changed): %1").arg(Refused);
     text << QStringLiteral("Units not in the project: %1").arg(Unknown);
     text << QStringLiteral("Strings without a unit, left as they were: %1").arg(Untouched);
+    if (!NothingBelongs.isEmpty())
+        text << QStringLiteral("Nothing in \"%1\" belongs to this project; nothing was changed").arg(NothingBelongs);
+    if (!NewLanguage.isEmpty())
+        text << QStringLiteral("Project language changed to %1").arg(NewLanguage);
+    if (Unstorable > 0)
+        text << QStringLiteral("Units refused (target cannot be stored): %1").arg(Unstorable);
+    if (EmptyTargets > 0)
+        text << QStringLiteral("Units with an empty target, translation kept: %1").arg(EmptyTargets);
     text << Lines;
     return text;
+}
+
+bool ExchangeLanguageToLangID(const QString& Tag, qint32& LangID) {
+    if (LanguageTagToLangID(Tag, LangID))
+        return true;
+    const QString bare = Tag.trimmed().toLower();
+    if (bare.size() < 2 || bare.size() > 3 ||
+        !std::all_of(bare.begin(), bare.end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
+        return false;
+    // Where the language's usual form is not the one Windows numbers first.
+    if (bare == u"zh")
+        return LanguageTagToLangID(QStringLiteral("zh-CN"), LangID);
+    if (bare == u"es")
+        return LanguageTagToLangID(QStringLiteral("es-ES"), LangID);
+    // Otherwise the language's default sublanguage (1), or failing that its lowest identifier.
+    const QString prefix = bare + u'-';
+    std::optional<qint32> lowest;
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const qint32 id = LanguageIDs[std::size_t(i)];
+        if (!QString::fromLatin1(LanguageTags[std::size_t(i)]).toLower().startsWith(prefix))
+            continue;
+        if ((id >> 10) == 1) {
+            LangID = id;
+            return true;
+        }
+        if (!lowest || id < *lowest)
+            lowest = id;
+    }
+    if (lowest)
+        LangID = *lowest;
+    return lowest.has_value();
 }
 
 TQMExchangeFormat ExchangeFormatOf(const QString& FileName) {
@@ -308,8 +373,10 @@ TQMWriteResult ExportTranslations(const QString& FileName, const TQMLangProjectD
     return Format == TQMExchangeFormat::Po ? ExportPo(FileName, ProjectDB) : ExportXliff(FileName, ProjectDB);
 }
 
-TQMImportResult ReadTranslations(const QString& FileName, const TQMLangProjectDB& ProjectDB, TQMExchangeFormat Format) {
-    return Format == TQMExchangeFormat::Po ? ReadPo(FileName, ProjectDB) : ReadXliff(FileName, ProjectDB);
+TQMImportResult ReadTranslations(const QString& FileName, const TQMLangProjectDB& ProjectDB, TQMExchangeFormat Format,
+                                 TQMImportOptions Options) {
+    return Format == TQMExchangeFormat::Po ? ReadPo(FileName, ProjectDB, Options)
+                                           : ReadXliff(FileName, ProjectDB, Options);
 }
 
 void ApplyImport(TQMLangProjectDB& ProjectDB, const TQMImportResult& Result) {

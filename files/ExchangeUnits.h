@@ -42,6 +42,16 @@ QString UnitId(quint32 ValueCRC, quint32 OwnerCRC, int Occurrence);
 // How a unit is named in messages and PO contexts: "Group|1A2B3C4D-00000000".
 QString UnitName(const QString& Group, const QString& Id);
 
+// How many characters of a name or text from the file a report line shows.
+inline constexpr qsizetype kShownNameLength = 80;
+
+// The LCID of a language tag as exchange tools write it: a tag of the table in any letter case,
+// with "_" or "-"; or a bare language ("de", "fr", "pt"), which stands for the language's default
+// form: Windows' default sublanguage (de -> de-DE 1031, fr -> fr-FR 1036, en -> en-US 1033,
+// pt -> pt-BR 1046), except zh -> zh-CN (2052) and es -> es-ES (3082), and for a language
+// without a default sublanguage its lowest identifier (sr -> sr-Latn-CS 2074).
+bool ExchangeLanguageToLangID(const QString& Tag, qint32& LangID);
+
 // One unit as a reader found it.
 struct TQMReadUnit {
     QString Group; // as in the file
@@ -54,6 +64,10 @@ struct TQMReadUnit {
     // A PO message with an empty msgstr and no fuzzy mark: untranslated, except for a string
     // that the project holds as complete with an empty translation (which is how it went out).
     bool EmptyPoMessage = false;
+    // An XLIFF target with no text: no translation offered (Target is then none).
+    bool EmptyTarget = false;
+    // Why the target cannot be stored (an inline code, an entity never expanded); empty when it can.
+    QString Unstorable;
     bool New = false;
     qint64 Line = 0;
 };
@@ -72,13 +86,15 @@ size_t qHash(const TQMUnitKey& Key, size_t Seed = 0);
 // (a unit twice, a target too long for a project file) ends the import.
 class TQMImportCollector {
 public:
-    TQMImportCollector(const TQMLangProjectDB& ProjectDB, QString FileName);
+    TQMImportCollector(const TQMLangProjectDB& ProjectDB, QString FileName, TQMImportOptions Options = {});
 
     // False on a fault; Error() then says what and where.
     bool Add(const TQMReadUnit& Unit);
-    // A unit that cannot name a string (no context, a plural message), named by Name.
-    void AddUnknown(const QString& Name, qint64 Line);
-    // The target language named at Line; empty when the file names none.
+    // A unit that cannot name a string (no context, a plural message), named by Name; Why says
+    // what is wrong with it ("names no string of the project" when empty).
+    void AddUnknown(const QString& Name, qint64 Line, const QString& Why = {});
+    // The target language named at Line; empty when the file names none. It becomes the project's
+    // only when a unit of the file names a string of the project.
     void SetLanguage(const QString& Tag, qint64 Line);
     const QString& Error() const { return FError; }
     QString Where(qint64 Line) const;
@@ -90,14 +106,17 @@ private:
 
     const TQMLangProjectDB& FDB;
     const QString FFileName;
+    const TQMImportOptions FOptions;
+    bool FBelongs = false; // a unit named a string of the project
+    std::optional<qint32> FLangCode;
+    QStringList FLanguageLines;
     std::vector<pQMLangItem> FItems;
     QHash<QString, int> FGroupByKey;
     QHash<TQMUnitKey, qint32> FIndexByKey;
     // Units come group by group: the latest group's index, -2 before the first.
     QString FLastGroup;
     int FLastGroupIndex = -2;
-    std::vector<qint64> FLineOf;          // the line of the unit that named each string; 0: none
-    QHash<QString, qint64> FUnknownLines; // the same for units that name no string
+    std::vector<qint64> FLineOf; // the line of the unit that named each string; 0: none
     TQMImportResult FResult;
     QString FError;
 };

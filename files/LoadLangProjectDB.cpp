@@ -1,7 +1,7 @@
 #include "files/LoadLangProjectDB.h"
 
+#include "files/BoundedFile.h"
 #include "files/ChunkReader.h"
-#include "files/OpenForReading.h"
 #include "files/ProjectFileLayout.h"
 #include "files/TextField.h"
 #include "model/LangProjectDB.h"
@@ -18,7 +18,8 @@ using namespace QlpLayout;
 TQMLoadResult TQMLangProjectReader::LoadProjectDB(const QString& FileName, TQMLangProjectDB& ProjectDB) {
     ProjectDB.ClearDB();
     QFile file(FileName);
-    const TQMLoadResult opened = OpenForReading(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // A name that leads to a pipe or a device would block or never end: only a regular file is read.
+    const TQMLoadResult opened = OpenBoundedFile(file, kProjectFileBound, QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (!opened)
         return opened;
     return LoadProjectDB(file, ProjectDB, FileName);

@@ -3,14 +3,17 @@
 // msgstr the translation, "#, fuzzy" an incomplete string, "#." the comment, and a translator
 // comment "# quillmark: ..." the flags.
 #include "files/AtomicWrite.h"
+#include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
-#include "files/OpenForReading.h"
+#include "files/MessageText.h"
 #include "model/LangIDTable.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <gettext-po.h>
 #include <memory>
@@ -71,6 +74,26 @@ bool WritePoFile(po_file_t File, const char* FileName) {
     if (setjmp(escape) != 0)
         return false;
     return po_file_write(File, FileName, &kHandler) != nullptr;
+}
+
+// Writes all of Data into the descriptor and goes back to its start.
+bool WriteDescriptor(int Handle, const QByteArray& Data, QString& Error) {
+    qsizetype done = 0;
+    while (done < Data.size()) {
+        const ssize_t written = ::write(Handle, Data.constData() + done, std::size_t(Data.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Error = qt_error_string(errno);
+            return false;
+        }
+        done += written;
+    }
+    if (::lseek(Handle, 0, SEEK_SET) != 0) {
+        Error = qt_error_string(errno);
+        return false;
+    }
+    return true;
 }
 
 struct TQMComplaintScope {
@@ -189,6 +212,111 @@ QString HeaderField(const char* Header, const char* Field) {
     return text;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), checked without
+// decoding: a file to import may be large.
+bool IsUtf8(QByteArrayView Bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const auto* const end = p + Bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+QString ConvertHint(const QString& FileName) {
+    return QStringLiteral("; convert it with: msgconv --to-code=UTF-8 \"%1\"").arg(FileName);
+}
+
+// What the raw bytes of a PO file hold that no project can: a zero byte, a line that is not
+// UTF-8, or an escape in a quoted string that stands for a zero ("\0", "\x00").
+struct TQMPoFault {
+    QString Message;
+    qint64 Line = 0;
+    bool NotUtf8 = false;
+};
+
+// The value of the escape that starts at Text[At] (just after the backslash) when it is a number,
+// cut to a byte as gettext does; -1 for any other escape. At moves past the escape.
+int EscapedByte(QByteArrayView Text, qsizetype& At) {
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    if (At < Text.size() && isOctal(Text[At])) {
+        int value = 0;
+        for (int digits = 0; digits < 3 && At < Text.size() && isOctal(Text[At]); ++digits)
+            value = value * 8 + (Text[At++] - '0');
+        return value & 0xFF;
+    }
+    if (At + 1 < Text.size() && Text[At] == 'x' && std::isxdigit(static_cast<unsigned char>(Text[At + 1]))) {
+        ++At;
+        unsigned value = 0;
+        while (At < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[At]))) {
+            const char c = Text[At++];
+            value = value * 16 + unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return int(value & 0xFF);
+    }
+    if (At < Text.size())
+        ++At;
+    return -1;
+}
+
+TQMPoFault CheckPoBytes(const QByteArray& Data) {
+    const bool utf8 = IsUtf8(Data);
+    qint64 line = 0;
+    for (qsizetype start = 0; start < Data.size();) {
+        qsizetype end = Data.indexOf('\n', start);
+        if (end < 0)
+            end = Data.size();
+        ++line;
+        const QByteArrayView text(Data.constData() + start, end - start);
+        start = end + 1;
+        if (text.contains('\0'))
+            return {QStringLiteral("a zero byte, which a project file cannot hold"), line, false};
+        if (!utf8 && !IsUtf8(text))
+            return {QStringLiteral("this line is not valid UTF-8; only UTF-8 PO files can be read"), line, true};
+        const QByteArrayView trimmed = text.trimmed();
+        if (trimmed.startsWith('#'))
+            continue;
+        bool quoted = false;
+        for (qsizetype i = 0; i < trimmed.size();) {
+            const char c = trimmed[i++];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '\\' && quoted && EscapedByte(trimmed, i) == 0) {
+                return {QStringLiteral("an escape stands for a zero character, which a project file cannot hold"), line,
+                        false};
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
@@ -220,23 +348,35 @@ TQMWriteResult ExportPo(const QString& FileName, const TQMLangProjectDB& Project
     });
 }
 
-TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
+TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectDB, TQMImportOptions Options) {
     QByteArray data;
-    {
-        QFile file(FileName);
-        if (const TQMLoadResult opened = OpenForReading(file); !opened)
-            return TQMImportResult::Failure(opened.Message());
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return TQMImportResult::Failure(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
-    }
-    TQMImportCollector collector(ProjectDB, FileName);
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kExchangeFileBound, data); !read)
+        return TQMImportResult::Failure(read.Message());
+    TQMImportCollector collector(ProjectDB, FileName, Options);
+    // What the library would pass on silently: a zero cuts a text short, and bytes that are not
+    // UTF-8 would come back as replacement characters.
+    if (const TQMPoFault fault = CheckPoBytes(data); !fault.Message.isEmpty())
+        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(collector.Where(fault.Line), fault.Message) +
+                                        (fault.NotUtf8 ? ConvertHint(FileName) : QString()));
     TQMComplaintScope scope;
-    const TQMPoFile file(ReadPoFile(QFile::encodeName(FileName).constData()));
+    // The library reads only by name. It gets the bytes already read, through a file in memory:
+    // a second read by name would find a pipe empty or a file changed, and it would take a
+    // file named "-" for standard input.
+    const int fd = memfd_create("qmlang-po-in", MFD_CLOEXEC);
+    QString copyError;
+    if (fd < 0 || !WriteDescriptor(fd, data, copyError)) {
+        if (fd >= 0)
+            ::close(fd);
+        return TQMImportResult::Failure(
+            QStringLiteral("Cannot read \"%1\": %2").arg(FileName, fd < 0 ? qt_error_string(errno) : copyError));
+    }
+    const TQMPoFile file(ReadPoFile(("/proc/self/fd/" + QByteArray::number(fd)).constData()));
+    ::close(fd);
     if (!scope.Complaints.FirstMessage.isEmpty() || !file)
-        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(
-            collector.Where(scope.Complaints.FirstLine),
-            scope.Complaints.FirstMessage.isEmpty() ? QStringLiteral("not a PO file") : scope.Complaints.FirstMessage));
+        return TQMImportResult::Failure(QStringLiteral("%1: %2").arg(collector.Where(scope.Complaints.FirstLine),
+                                                                     scope.Complaints.FirstMessage.isEmpty()
+                                                                         ? QStringLiteral("not a PO file")
+                                                                         : OneLine(scope.Complaints.FirstMessage)));
 
     const std::vector<qint64> lines = MessageLines(data);
     std::size_t messageNumber = 0;
@@ -259,18 +399,30 @@ TQMImportResult ReadPo(const QString& FileName, const TQMLangProjectDB& ProjectD
                     charset != QStringLiteral("CHARSET"))
                     return TQMImportResult::Failure(
                         QStringLiteral("%1: the file is in the character set \"%2\"; only UTF-8 PO files can be read")
-                            .arg(collector.Where(line), charset));
+                            .arg(collector.Where(line), OneLine(charset, kShownNameLength)) +
+                        ConvertHint(FileName));
                 if (!languageSeen) {
                     languageSeen = true;
                     collector.SetLanguage(HeaderField(header, "Language"), line);
                 }
                 continue;
             }
+            for (const char* text : {context, po_message_msgid(message), po_message_msgstr(message)}) {
+                if (text != nullptr && !IsUtf8(text))
+                    return TQMImportResult::Failure(
+                        QStringLiteral("%1: an escape in this message makes a text that is not valid UTF-8")
+                            .arg(collector.Where(line)));
+            }
             const QString contextText = context != nullptr ? QString::fromUtf8(context) : QString();
             const qsizetype bar = contextText.lastIndexOf(u'|');
-            if (context == nullptr || bar < 0 || po_message_msgid_plural(message) != nullptr) {
-                collector.AddUnknown(context != nullptr ? contextText : QString::fromUtf8(po_message_msgid(message)),
-                                     line);
+            const QString shownName = context != nullptr ? contextText : QString::fromUtf8(po_message_msgid(message));
+            if (po_message_msgid_plural(message) != nullptr) {
+                collector.AddUnknown(shownName, line,
+                                     QStringLiteral("is a plural message; plural messages are not supported"));
+                continue;
+            }
+            if (context == nullptr || bar < 0) {
+                collector.AddUnknown(shownName, line);
                 continue;
             }
             TQMReadUnit unit;

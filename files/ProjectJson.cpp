@@ -1,5 +1,7 @@
 #include "files/ProjectJson.h"
 
+#include "files/JsonString.h"
+#include "files/MessageText.h"
 #include "model/LangProjectDB.h"
 
 #include <QJsonArray>
@@ -21,80 +23,6 @@ constexpr struct {
     const char* name;
 } kFlagNames[] = {{lfDontTranslate, "lfDontTranslate"}, {lfProVersion, "lfProVersion"}, {lfNewValue, "lfNewValue"}};
 
-void AppendUtf8(QByteArray& Out, char32_t CodePoint) {
-    if (CodePoint < 0x80) {
-        Out += char(CodePoint);
-    } else if (CodePoint < 0x800) {
-        Out += char(0xC0 | (CodePoint >> 6));
-        Out += char(0x80 | (CodePoint & 0x3F));
-    } else if (CodePoint < 0x10000) {
-        Out += char(0xE0 | (CodePoint >> 12));
-        Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-        Out += char(0x80 | (CodePoint & 0x3F));
-    } else {
-        Out += char(0xF0 | (CodePoint >> 18));
-        Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
-        Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-        Out += char(0x80 | (CodePoint & 0x3F));
-    }
-}
-
-void AppendUnicodeEscape(QByteArray& Out, char16_t Unit) {
-    static const char kHex[] = "0123456789abcdef";
-    Out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        Out += kHex[(Unit >> shift) & 0xF];
-}
-
-// The escapes QJsonDocument itself writes; a lone surrogate, which UTF-8 cannot carry, becomes a
-// \u escape that QJsonDocument reads back as that same code unit. So does U+FEFF: some JSON
-// readers, QJsonDocument among them, take one at the start of a text for a byte-order mark and
-// drop it.
-void AppendString(QByteArray& Out, const QString& Text) {
-    Out += '"';
-    const auto* units = reinterpret_cast<const char16_t*>(Text.utf16());
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = units[i];
-        switch (u) {
-        case u'"':
-            Out += "\\\"";
-            continue;
-        case u'\\':
-            Out += "\\\\";
-            continue;
-        case u'\b':
-            Out += "\\b";
-            continue;
-        case u'\f':
-            Out += "\\f";
-            continue;
-        case u'\n':
-            Out += "\\n";
-            continue;
-        case u'\r':
-            Out += "\\r";
-            continue;
-        case u'\t':
-            Out += "\\t";
-            continue;
-        default:
-            break;
-        }
-        if (u < 0x20) {
-            AppendUnicodeEscape(Out, u);
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
-            AppendUtf8(Out, QChar::surrogateToUcs4(u, units[i + 1]));
-            ++i;
-        } else if (QChar::isSurrogate(u) || u == 0xFEFF) {
-            AppendUnicodeEscape(Out, u);
-        } else {
-            AppendUtf8(Out, u);
-        }
-    }
-    Out += '"';
-}
-
 class TQMJsonWriter {
 public:
     QByteArray Out;
@@ -107,7 +35,7 @@ public:
     }
     void Text(int Depth, const char* Name, const QString& Value, bool Last = false) {
         Key(Depth, Name);
-        AppendString(Out, Value);
+        AppendJsonString(Out, Value);
         End(Last);
     }
     void Number(int Depth, const char* Name, qint64 Value, bool Last = false) {
@@ -139,6 +67,9 @@ QString VersionText(const TQMLangVersion& Version) {
 }
 
 // ---- Reading -----------------------------------------------------------------------------
+
+// How much of a key from the file a message shows.
+constexpr qsizetype kShownKeyLength = 80;
 
 QString KeyPath(const QString& Path, const char* Key) {
     const QString key = QString::fromLatin1(Key);
@@ -190,7 +121,7 @@ private:
                     known = known || key == QLatin1StringView(name);
             }
             if (!known)
-                return Fail(Path, QStringLiteral("unknown key \"%1\"").arg(key));
+                return Fail(Path, QStringLiteral("unknown key \"%1\"").arg(OneLine(key, kShownKeyLength)));
         }
         for (const char* key : Required) {
             if (!Object.contains(QLatin1StringView(key)))
@@ -328,7 +259,7 @@ private:
                 if (name != QLatin1StringView(flag.name))
                     continue;
                 if (Out.testFlag(flag.flag))
-                    return Fail(path, QStringLiteral("\"%1\" is listed twice").arg(name));
+                    return Fail(path, QStringLiteral("\"%1\" is listed twice").arg(OneLine(name, kShownKeyLength)));
                 Out |= flag.flag;
                 known = true;
             }

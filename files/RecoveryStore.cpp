@@ -1,8 +1,8 @@
 #include "files/RecoveryStore.h"
 
+#include "files/BoundedFile.h"
 #include "files/DataFolder.h"
 #include "files/LoadLangProjectDB.h"
-#include "files/OpenForReading.h"
 #include "files/ProjectFileLayout.h"
 #include "files/SaveLangProjectDB.h"
 #include "files/TextField.h"
@@ -120,7 +120,7 @@ bool WriterRuns(qint64 Pid, const QDateTime& Written) {
 TQMLoadResult ProbeProjectFile(const QString& FileName) {
     using namespace QlpLayout;
     QFile file(FileName);
-    TQMLoadResult result = OpenForReading(file);
+    TQMLoadResult result = OpenBoundedFile(file, kProjectFileBound);
     if (!result)
         return result;
     const qint64 size = file.size();
@@ -186,16 +186,16 @@ QString CountFault(const QString& CopyFile, qint32 Found, qint32 Described) {
 
 // Reads a description into Copy; returns false with DamageReason set when it cannot be trusted.
 bool ReadDescription(const QString& Folder, TQMRecoveryCopy& Copy) {
-    QFile file(Copy.InfoFile);
     const auto damaged = [&Copy](const QString& Reason) {
         Copy.Damaged = true;
         Copy.DamageReason = Reason;
         return false;
     };
-    if (const TQMLoadResult opened = OpenForReading(file); !opened)
-        return damaged(QStringLiteral("its description \"%1\" cannot be read: %2").arg(Copy.InfoFile, opened.Reason));
+    QByteArray json;
+    if (const TQMLoadResult read = ReadBoundedFile(Copy.InfoFile, kRecoveryDescriptionBound, json); !read)
+        return damaged(QStringLiteral("its description \"%1\" cannot be read: %2").arg(Copy.InfoFile, read.Reason));
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return damaged(QStringLiteral("its description \"%1\" is not valid JSON%2")
                            .arg(Copy.InfoFile, error.error != QJsonParseError::NoError
@@ -259,7 +259,8 @@ TQMRecoveryResult RemoveId(const QDir& Folder, const QString& Id) {
         result.Ok = false;
         return result;
     }
-    for (const QString& copy : Folder.entryList({Id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& copy :
+         Folder.entryList({Id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::System | QDir::Hidden)) {
         if (ParseName(copy).Id == Id && !RemoveIfThere(Folder.filePath(copy), result.Message))
             result.Ok = false;
     }
@@ -304,7 +305,8 @@ TQMWriteResult WriteRecoveryCopy(const QString& Root, const QString& ProjectPath
     }
     // The previous copy is no longer named by the description. One left behind here (a failed
     // removal) goes with the next write or with RemoveRecoveryCopy.
-    for (const QString& old : folder.entryList({id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& old :
+         folder.entryList({id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::System | QDir::Hidden)) {
         if (old != copyName)
             QFile::remove(folder.filePath(old));
     }
@@ -333,7 +335,10 @@ std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root) {
     };
     const QDir folder(RecoveryFolder(Root));
     std::map<QString, TQMIdFiles> ids;
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    // Pipes and devices are listed too, so that one put under a recovery name is reported as what
+    // it is instead of passing for a missing file.
+    for (const QFileInfo& file :
+         folder.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const TQMRecoveryName name = ParseName(file.fileName());
         if (name.Id.isEmpty())
             continue;
@@ -394,7 +399,10 @@ TQMRecoveryResult LoadRecoveryCopy(const TQMRecoveryCopy& Copy, TQMLangProjectDB
     if (fault.isEmpty() && Copy.CopyFile.isEmpty())
         fault = QStringLiteral("no copy is named");
     if (fault.isEmpty()) {
-        const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(Copy.CopyFile, DB);
+        QFile file(Copy.CopyFile);
+        TQMLoadResult loaded = OpenBoundedFile(file, kProjectFileBound);
+        if (loaded)
+            loaded = TQMLangProjectReader().LoadProjectDB(file, DB, Copy.CopyFile);
         fault = loaded ? QString() : CopyFault(loaded);
         if (loaded && DB.ValueCount() != Copy.StringCount)
             fault = CountFault(Copy.CopyFile, DB.ValueCount(), Copy.StringCount);

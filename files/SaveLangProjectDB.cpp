@@ -17,8 +17,8 @@ TQMWriteResult TQMLangProjectWriter::SaveProjectDB(const QString& FileName, cons
     if (!tooLong.isEmpty())
         return TQMWriteResult::Failure(FileName, tooLong);
     return WriteFileAtomically(
-        FileName, [&](QIODevice& device, QString& error) { return WriteProject(device, ProjectDB, error); },
-        FDecorator);
+        FileName, [&](QIODevice& device, QString& error) { return WriteProject(device, ProjectDB, error); }, FDecorator,
+        FKeep);
 }
 
 bool TQMLangProjectWriter::SaveProjectDB(QIODevice& Device, const TQMLangProjectDB& ProjectDB, QString& Error) {

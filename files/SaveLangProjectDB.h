@@ -16,6 +16,8 @@ public:
 
     // Test seam: every file write goes through the device the decorator returns.
     void SetDeviceDecorator(TQMDeviceDecorator Decorator) { FDecorator = std::move(Decorator); }
+    // A file the save must never replace (see WriteFileAtomically).
+    void SetKeepFile(TQMKeepFile Keep) { FKeep = std::move(Keep); }
 
 private:
     bool WriteProject(QIODevice& Device, const TQMLangProjectDB& ProjectDB, QString& Error);
@@ -25,5 +27,6 @@ private:
     bool WriteItems(QIODevice& Device, const TQMLangProjectDB& ProjectDB, int GroupIndex, QString& Error);
 
     TQMDeviceDecorator FDecorator;
+    TQMKeepFile FKeep;
     std::vector<char> FBlock; // item records gathered for one write call
 };

@@ -1,19 +1,22 @@
 // XLIFF 1.2: one <file> per project, one <group resname="..."> per group, one <trans-unit> per
 // string, read and written with Qt's XML streams.
 #include "files/AtomicWrite.h"
+#include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
-#include "files/OpenForReading.h"
+#include "files/MessageText.h"
 #include "model/LangIDTable.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
 constexpr QStringView kXliffNamespace = u"urn:oasis:names:tc:xliff:document:1.2";
+constexpr QStringView kXliff11Namespace = u"urn:oasis:names:tc:xliff:document:1.1";
 
 // A completion the translator gave; anything else is work still to do.
 bool IsCompleteState(QStringView State) {
@@ -69,6 +72,9 @@ bool WriteXliff(QIODevice& Device, const TQMLangProjectDB& ProjectDB, const QStr
             xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             if (item->Flags.testFlag(lfDontTranslate))
                 xml.writeAttribute(QStringLiteral("translate"), QStringLiteral("no"));
+            // Tools that read completion from approved, not from the target's state, see it too.
+            if (item->IsTranslated)
+                xml.writeAttribute(QStringLiteral("approved"), QStringLiteral("yes"));
             xml.writeTextElement(QStringLiteral("source"), ExchangeText(item->OValue));
             xml.writeStartElement(QStringLiteral("target"));
             xml.writeAttribute(QStringLiteral("state"), StateOf(*item));
@@ -99,35 +105,80 @@ bool WriteXliff(QIODevice& Device, const TQMLangProjectDB& ProjectDB, const QStr
     return flush();
 }
 
-// Reads one XLIFF file into a collector. Everything that is not ours to read (headers, inline
-// markup's attributes, alternatives, tool extensions) is passed over.
+// Reads one XLIFF file into a collector, token by token: the nesting of groups and of inline
+// elements costs no stack, however deep a file makes it. Everything that is not ours to read
+// (headers, inline markup's attributes, alternatives, tool extensions) is passed over.
 class TQMXliffReader {
 public:
-    TQMXliffReader(QIODevice& Device, TQMImportCollector& Collector) : FXml(&Device), FCollector(Collector) {}
+    TQMXliffReader(const QByteArray& Data, TQMImportCollector& Collector)
+        : FData(Data), FXml(Data), FCollector(Collector) {}
 
     // False with Error set when the file cannot be used.
     bool Read() {
-        if (!FXml.readNextStartElement())
+        while (!FXml.atEnd() && FXml.readNext() != QXmlStreamReader::StartElement) {
+            if (FXml.tokenType() != QXmlStreamReader::DTD)
+                continue;
+            // An external entity is never read (a file must not make us read others), and the
+            // parser drops a reference to one without a token: its name is looked for instead.
+            for (const QXmlStreamEntityDeclaration& entity : FXml.entityDeclarations()) {
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    FExternalEntities << u'&' + entity.name().toString() + u';';
+            }
+        }
+        if (!FXml.isStartElement())
             return Fault(FXml.hasError() ? FXml.errorString() : QStringLiteral("no XML element in the file"));
-        if (FXml.name() != u"xliff" || FXml.namespaceUri() != kXliffNamespace)
-            return Fault(
-                QStringLiteral("not an XLIFF 1.2 file: the first element is <%1> in namespace \"%2\", not "
-                               "<xliff> in \"%3\"")
-                    .arg(FXml.qualifiedName().toString(), FXml.namespaceUri().toString(), kXliffNamespace.toString()));
+        FNamespace = FXml.namespaceUri().toString();
+        // 1.1 names the elements we read as 1.2 does; tools still write it.
+        if (FXml.name() != u"xliff" || (FNamespace != kXliffNamespace && FNamespace != kXliff11Namespace))
+            return Fault(QStringLiteral("not an XLIFF 1.2 file: the first element is <%1> in namespace \"%2\", not "
+                                        "<xliff> in \"%3\"")
+                             .arg(OneLine(FXml.qualifiedName().toString(), kShownNameLength),
+                                  OneLine(FNamespace, kShownNameLength), kXliffNamespace.toString()));
         bool languageSeen = false;
-        while (FXml.readNextStartElement()) {
-            if (!Ours() || FXml.name() != u"file") {
-                FXml.skipCurrentElement();
+        // The name of the nearest group of each open <file>, <body> and <group>.
+        std::vector<QString> containers;
+        while (!FXml.atEnd()) {
+            const QXmlStreamReader::TokenType token = FXml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (containers.empty())
+                    break; // the end of <xliff>
+                containers.pop_back();
                 continue;
             }
-            if (!languageSeen) {
-                languageSeen = true;
-                FCollector.SetLanguage(FXml.attributes().value(QStringLiteral("target-language")).toString(),
-                                       FXml.lineNumber());
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView name = FXml.name();
+            if (!Ours()) {
+                FXml.skipCurrentElement();
+            } else if (containers.empty()) {
+                if (name != u"file") {
+                    FXml.skipCurrentElement();
+                    continue;
+                }
+                if (!languageSeen) {
+                    languageSeen = true;
+                    FCollector.SetLanguage(FXml.attributes().value(QStringLiteral("target-language")).toString(),
+                                           FXml.lineNumber());
+                }
+                containers.emplace_back();
+            } else if (name == u"body") {
+                containers.push_back(containers.back());
+            } else if (name == u"group") {
+                const auto attributes = FXml.attributes();
+                containers.push_back(attributes.hasAttribute(QStringLiteral("resname"))
+                                         ? attributes.value(QStringLiteral("resname")).toString()
+                                         : containers.back());
+            } else if (name == u"trans-unit") {
+                if (!ReadUnit(containers.back()))
+                    return false;
+            } else {
+                FXml.skipCurrentElement();
             }
-            if (!ReadContainer(QString()))
-                return false;
         }
+        // Whatever follows the root element (a second export pasted after the first) makes the
+        // file not well-formed: its changes must not be dropped without a word.
+        while (!FXml.atEnd() && !FXml.hasError())
+            FXml.readNext();
         if (FXml.hasError())
             return Fault(FXml.errorString());
         return true;
@@ -136,61 +187,122 @@ public:
     const QString& Error() const { return FError; }
 
 private:
-    bool Ours() const { return FXml.namespaceUri() == kXliffNamespace; }
+    bool Ours() const { return FXml.namespaceUri() == FNamespace; }
 
     bool Fault(const QString& Message) {
+        // The parser's messages end in a full stop; ours go on after a semicolon.
+        const QString message = Message.endsWith(u'.') ? Message.chopped(1) : Message;
         if (FError.isEmpty())
-            FError = QStringLiteral("%1: %2").arg(FCollector.Where(FXml.lineNumber()), Message);
+            FError = QStringLiteral("%1: %2").arg(FCollector.Where(FXml.lineNumber()), OneLine(message));
         return false;
     }
 
-    // The children of <file>, <body> or <group>; Group is the name of the nearest group.
-    bool ReadContainer(const QString& Group) {
-        while (FXml.readNextStartElement()) {
-            if (!Ours()) {
-                FXml.skipCurrentElement();
-            } else if (FXml.name() == u"body") {
-                if (!ReadContainer(Group))
-                    return false;
-            } else if (FXml.name() == u"group") {
-                const auto attributes = FXml.attributes();
-                const QString name = attributes.hasAttribute(QStringLiteral("resname"))
-                                         ? attributes.value(QStringLiteral("resname")).toString()
-                                         : Group;
-                if (!ReadContainer(name))
-                    return false;
-            } else if (FXml.name() == u"trans-unit") {
-                if (!ReadUnit(Group))
-                    return false;
-            } else {
-                FXml.skipCurrentElement();
+    // The text of the current element, of any depth of inline elements, read to its end. In a
+    // target, an inline code stands for something of the original that a text cannot hold: the
+    // first one found is named in Unstorable. So is an entity that was never expanded, wherever.
+    void ReadText(bool Target, QString& Text, QString& Unstorable) {
+        const qint64 begin = FXml.characterOffset();
+        ReadElementText(Target, Text, Unstorable);
+        if (!FExternalEntities.isEmpty() && Unstorable.isEmpty())
+            FindExternalEntity(begin, FXml.characterOffset(), Unstorable);
+    }
+
+    // Looks for a reference to an external entity in the element's markup, which the reader's
+    // offsets count in characters of the decoded document.
+    void FindExternalEntity(qint64 Begin, qint64 End, QString& Unstorable) {
+        if (FDecoded.isNull()) {
+            const QByteArray encoding = FXml.documentEncoding().toLatin1();
+            QStringDecoder decoder(encoding.isEmpty() ? "UTF-8" : encoding.constData());
+            if (!decoder.isValid())
+                decoder = QStringDecoder(QStringDecoder::Utf8);
+            FDecoded = decoder.decode(FData);
+        }
+        const QStringView markup = QStringView(FDecoded).mid(Begin, End - Begin);
+        for (const QString& entity : FExternalEntities) {
+            if (markup.contains(entity)) {
+                Unstorable = QStringLiteral("the entity %1 is not expanded").arg(entity);
+                return;
             }
         }
-        return !FXml.hasError() || Fault(FXml.errorString());
+    }
+
+    void ReadElementText(bool Target, QString& Text, QString& Unstorable) {
+        qint64 depth = 1;
+        while (depth > 0 && !FXml.atEnd()) {
+            switch (FXml.readNext()) {
+            case QXmlStreamReader::Characters:
+                Text += FXml.text();
+                break;
+            case QXmlStreamReader::EntityReference:
+                if (Unstorable.isEmpty())
+                    Unstorable = QStringLiteral("the entity &%1; is not expanded").arg(FXml.name());
+                break;
+            case QXmlStreamReader::StartElement:
+                if (Target && IsInlineCode(FXml.name())) {
+                    if (Unstorable.isEmpty()) {
+                        const QString id = FXml.attributes().value(QStringLiteral("id")).toString();
+                        Unstorable =
+                            QStringLiteral("inline code <%1%2> cannot be stored")
+                                .arg(FXml.name(), id.isEmpty() ? QString() : QStringLiteral(" id=\"%1\"").arg(id));
+                    }
+                    // What a code holds is the original's markup, never text.
+                    FXml.skipCurrentElement();
+                } else {
+                    ++depth;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    static bool IsInlineCode(QStringView Name) {
+        return Name == u"x" || Name == u"bx" || Name == u"ex" || Name == u"ph" || Name == u"bpt" || Name == u"ept" ||
+               Name == u"it";
     }
 
     bool ReadUnit(const QString& Group) {
         TQMReadUnit unit;
         unit.Group = Group;
         unit.Line = FXml.lineNumber();
-        unit.Id = FXml.attributes().value(QStringLiteral("id")).toString();
+        const auto unitAttributes = FXml.attributes();
+        unit.Id = unitAttributes.value(QStringLiteral("id")).toString();
         if (unit.Id.isEmpty())
             return Fault(QStringLiteral("a <trans-unit> without an id"));
+        // Tools that do not write a state say "done" with approved="yes".
+        const auto approved = unitAttributes.value(QStringLiteral("approved"));
+        if (approved == u"yes")
+            unit.Complete = true;
+        else if (approved == u"no")
+            unit.Complete = false;
         bool hasSource = false;
         while (FXml.readNextStartElement()) {
             if (!Ours()) {
                 FXml.skipCurrentElement();
             } else if (FXml.name() == u"source") {
                 hasSource = true;
-                unit.Source = FXml.readElementText(QXmlStreamReader::IncludeChildElements);
+                ReadText(false, unit.Source, unit.Unstorable);
             } else if (FXml.name() == u"target") {
                 const auto state = FXml.attributes().value(QStringLiteral("state"));
                 if (!state.isEmpty())
                     unit.Complete = IsCompleteState(state);
-                unit.Target = FXml.readElementText(QXmlStreamReader::IncludeChildElements);
+                QString text;
+                ReadText(true, text, unit.Unstorable);
+                // An empty target offers no translation: several tools write one for every unit
+                // nobody translated.
+                if (text.isEmpty())
+                    unit.EmptyTarget = true;
+                else
+                    unit.Target = text;
             } else if (FXml.name() == u"note") {
                 const bool flagNote = FXml.attributes().value(QStringLiteral("from")) == kFlagNoteFrom;
-                const QString text = FXml.readElementText(QXmlStreamReader::IncludeChildElements);
+                QString text;
+                QString ignored;
+                ReadText(false, text, ignored);
                 if (flagNote && text.trimmed() == kFlagNew)
                     unit.New = true;
             } else {
@@ -201,7 +313,7 @@ private:
             return Fault(FXml.errorString());
         if (!hasSource) {
             FError = QStringLiteral("%1: unit \"%2\" has no <source>")
-                         .arg(FCollector.Where(unit.Line), UnitName(unit.Group, unit.Id));
+                         .arg(FCollector.Where(unit.Line), OneLine(UnitName(unit.Group, unit.Id), kShownNameLength));
             return false;
         }
         if (!FCollector.Add(unit)) {
@@ -211,8 +323,12 @@ private:
         return true;
     }
 
+    const QByteArray& FData;
     QXmlStreamReader FXml;
     TQMImportCollector& FCollector;
+    QStringList FExternalEntities; // "&name;" of each external entity the document declares
+    QString FDecoded;              // the document as text, once an external entity is to be found
+    QString FNamespace;
     QString FError;
 };
 
@@ -225,15 +341,13 @@ TQMWriteResult ExportXliff(const QString& FileName, const TQMLangProjectDB& Proj
         FileName, [&](QIODevice& Device, QString& Error) { return WriteXliff(Device, ProjectDB, original, Error); });
 }
 
-TQMImportResult ReadXliff(const QString& FileName, const TQMLangProjectDB& ProjectDB) {
-    QFile file(FileName);
-    if (const TQMLoadResult opened = OpenForReading(file); !opened)
-        return TQMImportResult::Failure(opened.Message());
-    TQMImportCollector collector(ProjectDB, FileName);
-    TQMXliffReader reader(file, collector);
+TQMImportResult ReadXliff(const QString& FileName, const TQMLangProjectDB& ProjectDB, TQMImportOptions Options) {
+    QByteArray data;
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kExchangeFileBound, data); !read)
+        return TQMImportResult::Failure(read.Message());
+    TQMImportCollector collector(ProjectDB, FileName, Options);
+    TQMXliffReader reader(data, collector);
     if (!reader.Read())
         return TQMImportResult::Failure(reader.Error());
-    if (file.error() != QFileDevice::NoError)
-        return TQMImportResult::Failure(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, file.errorString()));
     return collector.Finish();
 }

@@ -2,7 +2,7 @@
 QM_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-qpa-plugins fonts-dejavu-core qt6-base-private-dev \
 desktop-file-utils appstream shared-mime-info dpkg-dev file libgettextpo-dev gettext libxml2-utils \
-libqt6sql6-sqlite libhunspell-dev clang-tidy"
+libqt6sql6-sqlite libhunspell-dev clang-tidy translate-toolkit"
 
 qm_install_missing() {
     local missing=()

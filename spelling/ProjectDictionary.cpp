@@ -1,51 +1,14 @@
 #include "spelling/ProjectDictionary.h"
 
 #include "files/AtomicWrite.h"
-#include "files/OpenForReading.h"
+#include "files/BoundedFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
 
-// Some 600,000 words: far beyond any project's own list.
-constexpr qint64 kMaxDictionaryBytes = qint64(16) << 20;
 constexpr qsizetype kMaxWordLength = 200;
-
-// Reads the whole of a regular file of at most MaxBytes; a pipe, a device or a larger file is
-// refused before a byte is read.
-// TODO(files): switch to ReadBoundedFile (files/BoundedFile.h) with a bound of its own once the
-// shared routine is on main; this is the same rule, kept local until then.
-TQMLoadResult ReadWordListFile(const QString& FileName, qint64 MaxBytes, QByteArray& Data) {
-    Data.clear();
-    QFile file(FileName);
-    TQMLoadResult result;
-    result.FileName = FileName;
-    const QFileInfo info(FileName);
-    if (info.exists() && !info.isDir() && !info.isFile()) {
-        result.status = TQMLoadResult::Status::CannotOpen;
-        result.Reason = QStringLiteral("it is not a regular file");
-        return result;
-    }
-    if (info.isFile() && info.size() > MaxBytes) {
-        result.status = TQMLoadResult::Status::CannotOpen;
-        result.Reason = QStringLiteral("it has %1 bytes, more than the %2 a project dictionary can have")
-                            .arg(info.size())
-                            .arg(MaxBytes);
-        return result;
-    }
-    if (result = OpenForReading(file); !result)
-        return result;
-    Data = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError || Data.size() > MaxBytes) {
-        result.status = TQMLoadResult::Status::CannotOpen;
-        result.Reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("it grew while it was read");
-        Data.clear();
-    }
-    return result;
-}
 
 bool IsAllLower(QStringView Word) {
     for (const QChar c : Word) {
@@ -117,7 +80,7 @@ bool TQMProjectDictionary::Load(const QString& FileName, QString& Error) {
     if (!QFileInfo::exists(FileName) && !QFileInfo(FileName).isSymLink())
         return true;
     QByteArray data;
-    if (const TQMLoadResult read = ReadWordListFile(FileName, kMaxDictionaryBytes, data); !read) {
+    if (const TQMLoadResult read = ReadBoundedFile(FileName, kProjectDictionaryBound, data); !read) {
         Error = read.Message();
         return false;
     }

@@ -21,7 +21,7 @@ QString ProjectDictionaryPath(const QString& ProjectPath);
 class TQMProjectDictionary {
 public:
     // Reads FileName. A missing file is an empty dictionary and a success. A file that is not a
-    // regular file, is larger than 16 MiB, is not UTF-8 or has a line longer than 200 characters
+    // regular file, is larger than 16 MiB (files/BoundedFile.h), is not UTF-8 or has a line longer than 200 characters
     // leaves the dictionary empty and returns false with Error naming the file, the line and the
     // reason; the caller goes on with the empty dictionary and tells the user.
     bool Load(const QString& FileName, QString& Error);

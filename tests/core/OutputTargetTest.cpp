@@ -290,5 +290,42 @@ TEST(AtomicWrite, NoTemporaryFileMeansNoWriteEvenWhereTheFileItselfIsWritable) {
               QStringList{QStringLiteral("project.qlp")});
 }
 
+// The file an import reads is never replaced by its output, however the output's name comes to
+// lead there: as a link before the write, or switched to one while the output is being made.
+TEST_F(OutputTargets, AKeptFileIsNeverReplacedWhereverTheNameLeads) {
+    WriteFile(Path("in.po"), "the translator's work");
+    const TQMKeepFile keep{FileIdentityOf(Path("in.po")), QStringLiteral("it is the file being imported")};
+    ASSERT_TRUE(keep.Identity.Valid);
+    const auto writeKept = [&](const char* Name, const std::function<void()>& Meanwhile) {
+        return WriteFileAtomically(
+            Path(Name),
+            [&](QIODevice& Device, QString& Error) {
+                Meanwhile();
+                return WriteAll(Device, "output", 6, Error);
+            },
+            {}, keep);
+    };
+    // Already a link when the write starts.
+    ASSERT_TRUE(QFile::link(Path("in.po"), Path("linked.qlp")));
+    TQMWriteResult result = writeKept("linked.qlp", [] {});
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Reason, keep.Why);
+    // Switched to a link while the output is made.
+    WriteFile(Path("out.qlp"), "old output");
+    result = writeKept("out.qlp", [&] {
+        QFile::remove(Path("out.qlp"));
+        QFile::link(Path("in.po"), Path("out.qlp"));
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Reason, keep.Why);
+    EXPECT_EQ(ReadFile(Path("in.po")), QByteArray("the translator's work"));
+    EXPECT_TRUE(QFileInfo(Path("out.qlp")).isSymLink());
+    EXPECT_EQ(Entries(),
+              (QStringList{QStringLiteral("in.po"), QStringLiteral("linked.qlp"), QStringLiteral("out.qlp")}));
+    // Any other file is written as ever.
+    EXPECT_TRUE(writeKept("other.qlp", [] {}));
+    EXPECT_EQ(ReadFile(Path("other.qlp")), QByteArray("output"));
+}
+
 } // namespace
 #endif

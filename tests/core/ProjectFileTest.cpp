@@ -394,7 +394,7 @@ TEST_F(ProjectFile, FileThatCannotBeOpenedSaysWhy) {
     ::close(server);
     EXPECT_EQ(result.status, Status::CannotOpen);
     EXPECT_EQ(result.Message(),
-              QStringLiteral("Cannot open \"%1\": %2").arg(Path(QStringLiteral("socket.qlp")), qt_error_string(ENXIO)));
+              QStringLiteral("Cannot open \"%1\": it is a socket, not a file").arg(Path(QStringLiteral("socket.qlp"))));
     EXPECT_EQ(db.GroupCount(), 0);
     EXPECT_EQ(db.LangAuthor, QStringLiteral("kept"));
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -130,6 +131,16 @@ QByteArray WithField(const QString& Json, const char* Field, const QJsonValue& V
     return QJsonDocument(object).toJson();
 }
 
+void ReplaceByPipe(const QString& FileName) {
+    QFile::remove(FileName);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(FileName).constData(), 0600), 0);
+}
+
+void ReplaceByLink(const QString& FileName, const char* Target) {
+    QFile::remove(FileName);
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(Target), FileName));
+}
+
 const Damage kDamages[] = {
     {"cutInsideAnItem", [](const TQMRecoveryCopy& C) { QFile(C.CopyFile).resize(QFileInfo(C.CopyFile).size() - 100); },
      "ends inside a record after 7 complete strings", true},
@@ -159,6 +170,16 @@ const Damage kDamages[] = {
      "has no valid \"copy\"", false},
     {"noDescription", [](const TQMRecoveryCopy& C) { QFile::remove(C.InfoFile); }, "has no description beside it",
      false},
+    // Neither a pipe nor a device is read: the first never ends the listing, the second never
+    // stops filling memory.
+    {"descriptionIsAPipe", [](const TQMRecoveryCopy& C) { ReplaceByPipe(C.InfoFile); },
+     "cannot be read: it is a pipe (FIFO), not a file", false},
+    {"descriptionLeadsToDevZero", [](const TQMRecoveryCopy& C) { ReplaceByLink(C.InfoFile, "/dev/zero"); },
+     "cannot be read: it is a character device, not a file", false},
+    {"copyIsAPipe", [](const TQMRecoveryCopy& C) { ReplaceByPipe(C.CopyFile); },
+     "cannot be opened: it is a pipe (FIFO), not a file", true},
+    {"copyLeadsToDevZero", [](const TQMRecoveryCopy& C) { ReplaceByLink(C.CopyFile, "/dev/zero"); },
+     "cannot be opened: it is a character device, not a file", true},
 };
 
 class DamagedCopies : public Recovery, public ::testing::WithParamInterface<Damage> {};

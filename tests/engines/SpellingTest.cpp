@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "spelling/ProjectDictionary.h"
 #include "spelling/SpellChecker.h"
@@ -294,6 +295,11 @@ TEST_F(ProjectDictionaryFile, AMissingFileIsEmptyAndABadOneIsRefused) {
         EXPECT_TRUE(error.endsWith(QString::fromUtf8(row.Reason))) << error.toStdString();
         EXPECT_TRUE(words.IsEmpty());
     }
+    QFile::remove(Path());
+    // A pipe is refused without waiting for a writer.
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
+    EXPECT_FALSE(words.Load(Path(), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("pipe"))) << error.toStdString();
     QFile::remove(Path());
     QDir(FDir.path()).mkdir(QStringLiteral("p.qlp.dic.txt"));
     EXPECT_FALSE(words.Load(Path(), error));

@@ -72,6 +72,9 @@ TEST(EditorCommandLine, ReadsTheProjectHelpVersionAndUsageErrors) {
         EXPECT_EQ(line.ProjectFault, c.Fault);
         EXPECT_TRUE(line.Text.startsWith(c.TextStart)) << line.Text.toStdString();
         EXPECT_EQ(line.Text.isEmpty(), c.TextStart.isEmpty()) << line.Text.toStdString();
+        if (c.Action == TQMAction::Help) {
+            EXPECT_TRUE(line.Text.contains(QStringLiteral("sample project")) && line.Text.contains(u"README.md"));
+        }
     }
 }
 

@@ -99,6 +99,22 @@ TEST_F(ExchangeCommandsTest, AFileThatChangesNothingLeavesNoStep) {
     EXPECT_FALSE(FForm->Modified());
 }
 
+// A file of another project, whose header names another language, changes nothing: no step, the
+// language stays, and the report says why.
+TEST_F(ExchangeCommandsTest, AFileOfAnotherProjectLeavesTheLanguageAndNoStep) {
+    LoadSampleProject();
+    const qint32 language = FForm->DB().LangCode;
+    const QString file = Path(u"other.po"_s);
+    WriteFile(file, "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                    "\"Language: pt_BR\\n\"\n\nmsgctxt \"Other|12345678-00000000\"\nmsgid \"Hello\"\nmsgstr \"Ola\"\n");
+    Import(file, TQMKind::Information);
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(u"belongs to this project; nothing was changed"_s))
+        << FPrompts.Asked.back().Text.toStdString();
+    EXPECT_EQ(FForm->DB().LangCode, language);
+    EXPECT_EQ(FForm->UndoStack()->count(), 0);
+    EXPECT_FALSE(FForm->Modified());
+}
+
 TEST_F(ExchangeCommandsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
     LoadSampleProject();
     TQMLangProjectDB before;

@@ -59,7 +59,10 @@ TQMEditorCommandLine ParseEditorCommandLine(const QList<QByteArray>& Arguments) 
         line.Action = TQMEditorCommandLine::TQMAction::Help;
         // The usage line names the program as installed, not the path it was started by.
         const QString text = parser.helpText();
-        line.Text = QStringLiteral("Usage: qmlangedit") + text.mid(text.indexOf(QStringLiteral(" [options]")));
+        line.Text =
+            QStringLiteral("Usage: qmlangedit") + text.mid(text.indexOf(QStringLiteral(" [options]"))) +
+            QStringLiteral("\nTo look around, open the sample project the build makes (build/examples/sample.qlp; "
+                           "scripts/run opens a copy of it) and follow the tour in README.md.\n");
         return line;
     }
     if (parser.isSet(version)) {
