@@ -1,5 +1,6 @@
 #include "cli/QMLangCommands.h"
 
+#include "cli/CheckEngines.h"
 #include "files/BoundedFile.h"
 #include "files/CheckIgnores.h"
 #include "files/ExportLangProjectDB.h"
@@ -224,6 +225,34 @@ int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Argument
                 QStringLiteral("memory: unknown action \"%1\"; it is import, export, stats or start-new").arg(action));
 }
 
+// The options of the spelling and fit engines (check only).
+bool IsEngineOption(const QString& Option) {
+    return Option == QStringLiteral("--dictionary") || Option == QStringLiteral("--font") ||
+           Option == QStringLiteral("--font-size") || Option == QStringLiteral("--font-file");
+}
+
+bool SetEngineOption(const QString& Option, const QString& Value, TQMCheckOptions& Check, QString& Error) {
+    if (Value.isEmpty()) {
+        Error = QStringLiteral("%1 needs a value").arg(Option);
+        return false;
+    }
+    if (Option == QStringLiteral("--dictionary")) {
+        Check.Dictionary = Value;
+    } else if (Option == QStringLiteral("--font")) {
+        Check.FontFamily = Value;
+    } else if (Option == QStringLiteral("--font-file")) {
+        Check.FontFile = Value;
+    } else {
+        bool ok = false;
+        Check.FontPixelSize = Value.toInt(&ok);
+        if (!ok || Check.FontPixelSize < 4 || Check.FontPixelSize > 200) {
+            Error = QStringLiteral("--font-size takes a size in pixels from 4 to 200, not \"%1\"").arg(Value);
+            return false;
+        }
+    }
+    return true;
+}
+
 QString CommandLine(const TQMCommandInfo& Command) {
     const QLatin1StringView synopsis(Command.Synopsis);
     return QStringLiteral("qmlang %1%2%3")
@@ -261,6 +290,12 @@ QString QmlangUsage() {
                             "                       the editor's\n"
                             "  --from OLD.qlp       pretranslate: take translations from this project (repeatable)\n"
                             "  --complete           pretranslate: mark the strings it fills complete\n"
+                            "  --dictionary PATH    check: the Hunspell dictionary (.dic) for spelling instead of\n"
+                            "                       the one of the project's language\n"
+                            "  --font FAMILY, --font-size PX, --font-file PATH\n"
+                            "                       check: the interface font fit measures in (default Tahoma,\n"
+                            "                       else the system's, 11 pixels); results depend on the font\n"
+                            "spelling and fit run only when --checks names them.\n"
                             "\n"
                             "Checks (E error, W warning):\n");
     for (const TQMCheckKind& kind : AllCheckKinds())
@@ -419,15 +454,19 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
             PrintLine(Context.Err, QStringLiteral("qmlang: warning: %1; checking without it").arg(OneLine(error)));
     }
     TQMProjectChecker checker(db, Options.Selection, Options.UseIgnores ? &ignores : nullptr);
+    TQMCheckEngines engines;
+    std::vector<const TQMCheckProvider*> providers =
+        engines.SetUp(Project, db, checker.Ignores(), Options, Context.Err);
     // The glossary beside the project, when there is one, drives the glossary check.
     TQMGlossaryCheck glossary;
     if (std::vector<TQMGlossaryEntry> entries; Options.Selection.IsOn(kCheckGlossary)) {
         if (const TQMGlossaryLoad load = LoadGlossary(GlossaryPath(Project), entries); !load.Ok)
             PrintLine(Context.Err,
-                      QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(load.Error));
+                      QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(OneLine(load.Error)));
         glossary.SetEntries(std::move(entries));
-        checker.SetProviders({&glossary});
+        providers.push_back(&glossary);
     }
+    checker.SetProviders(std::move(providers));
     checker.CheckAll();
 
     // Project order: the properties, then each group's name before its strings.
@@ -659,8 +698,8 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
         } else if (argument == QStringLiteral("--no-ignore") && command->CheckOptions) {
             arguments.Check.UseIgnores = false;
         } else if (const QString option = argument.section(u'=', 0, 0);
-                   command->CheckOptions &&
-                   (option == QStringLiteral("--checks") || option == QStringLiteral("--format"))) {
+                   command->CheckOptions && (option == QStringLiteral("--checks") ||
+                                             option == QStringLiteral("--format") || IsEngineOption(option))) {
             // "--checks ID,..." or "--checks=ID,...".
             QString value;
             if (argument.contains(u'=')) {
@@ -677,8 +716,13 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
                     return Fail(context,
                                 QStringLiteral("%1: --format takes text or json, not \"%2\"").arg(name, value));
                 arguments.Check.Json = value == QStringLiteral("json");
+            } else if (IsEngineOption(option)) {
+                if (!SetEngineOption(option, value, arguments.Check, error))
+                    return Fail(context, QStringLiteral("%1: %2").arg(name, error));
             } else if (!TQMCheckSelection::Parse(value, arguments.Check.Selection, error)) {
                 return Fail(context, QStringLiteral("%1: %2").arg(name, error));
+            } else {
+                arguments.Check.ChecksGiven = true;
             }
         } else {
             return Fail(

@@ -46,6 +46,16 @@ struct TQMCheckOptions {
     // Honour PROJECT.qlp.checks.json; --no-ignore shows everything.
     bool UseIgnores = true;
     bool Json = false;
+    // --checks was given. The spelling and fit checks depend on what is installed (a dictionary,
+    // a font), so they run only when named.
+    bool ChecksGiven = false;
+    // spelling: --dictionary, the dictionary to use instead of the project language's.
+    QString Dictionary;
+    // fit: --font, --font-size and --font-file, the interface font (default: DefaultFitFamily(),
+    // 11 pixels).
+    QString FontFamily;
+    int FontPixelSize = 11;
+    QString FontFile;
 };
 // Exit code 1 when a finding is left after the ignores, 0 when none. A damaged ignore file is
 // reported on Context.Err as a warning and the check goes on without it: its findings then show,

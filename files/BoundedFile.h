@@ -41,6 +41,8 @@ inline constexpr TQMFileBound kProjectFileBound{qint64(8) << 30, u"a project fil
 inline constexpr TQMFileBound kExchangeFileBound{qint64(512) << 20, u"a translation exchange file"};
 // The JSON form of a project (from-json): some 600 bytes a string plus its texts.
 inline constexpr TQMFileBound kProjectJsonBound{qint64(1) << 30, u"a project's JSON form"};
+// NAME.qlp.dic.txt, one word a line: 16 MiB is some 600,000 words, far beyond a project's own.
+inline constexpr TQMFileBound kProjectDictionaryBound{qint64(16) << 20, u"a project dictionary"};
 
 // A TMX file to import into the translation memory: a memory of millions of units; it is read as
 // a stream, so the bound only keeps a device or a runaway file out.

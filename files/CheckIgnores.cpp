@@ -63,6 +63,7 @@ void TQMCheckIgnores::Clear() {
     FSwitchedOff.clear();
     FOneMenu.clear();
     FIndex.clear();
+    FFit.Clear();
 }
 
 void TQMCheckIgnores::RebuildIndex() {
@@ -146,7 +147,7 @@ QByteArray TQMCheckIgnores::ToJson() const {
         for (qsizetype i = 0; i < FOneMenu.size(); ++i) {
             if (i > 0)
                 out += ", ";
-            AppendString(out, FOneMenu[i]);
+            AppendJsonString(out, FOneMenu[i]);
         }
         out += "],\n";
     }
@@ -167,7 +168,10 @@ QByteArray TQMCheckIgnores::ToJson() const {
         }
         out += "}";
     }
-    out += FIgnores.empty() ? "]\n}\n" : "\n    ]\n}\n";
+    out += FIgnores.empty() ? "]" : "\n    ]";
+    if (!FFit.IsEmpty())
+        out += ",\n    \"Fit\": " + FFit.ToJson();
+    out += "\n}\n";
     return out;
 }
 
@@ -193,7 +197,11 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
         Error = Why;
         return false;
     };
-    if (!OnlyKeys(root, {"SwitchedOff", "OneMenu", "Ignored"}, {}, Error))
+    if (!OnlyKeys(root, {"SwitchedOff", "OneMenu", "Ignored", "Fit"}, {}, Error))
+        return fail(Error);
+    TQMFitSettings fit;
+    if (const QJsonValue fitValue = root.value(QLatin1StringView("Fit"));
+        !fitValue.isUndefined() && !fit.FromJson(fitValue, Error))
         return fail(Error);
     QStringList oneMenu;
     const QJsonValue oneMenuValue = root.value(QLatin1StringView("OneMenu"));
@@ -240,6 +248,7 @@ bool TQMCheckIgnores::FromJson(const QByteArray& Json, QString& Error) {
     FIgnores = std::move(ignores);
     FSwitchedOff = std::move(off);
     FOneMenu = std::move(oneMenu);
+    FFit = std::move(fit);
     RebuildIndex();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FitSettings.h"
 #include "files/IoResult.h"
 
 #include <QAnyStringView>
@@ -31,6 +32,7 @@ struct TQMLangItem;
 // when it names a group. In an entry of "Ignored",
 // "OValue" (the native text, for a reader of the file) and "Note" may be left out. Both lists
 // may be left out; no other key is accepted, so a misspelt key does not silently ignore nothing.
+// "Fit" (optional) holds the limits of the check `fit` (see files/FitSettings.h).
 // Ids this version does not know are kept as they are, for a newer version that does.
 struct TQMCheckIgnore {
     quint32 OValueCRC = 0;
@@ -80,11 +82,15 @@ public:
     const std::vector<TQMCheckIgnore>& Ignores() const { return FIgnores; }
     const QStringList& SwitchedOff() const { return FSwitchedOff; }
     const QStringList& OneMenuGroups() const { return FOneMenu; }
-    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty() && FOneMenu.isEmpty(); }
+    // The limits of the check `fit` for this project and its groups.
+    const TQMFitSettings& Fit() const { return FFit; }
+    TQMFitSettings& Fit() { return FFit; }
+    bool IsEmpty() const { return FIgnores.empty() && FSwitchedOff.isEmpty() && FOneMenu.isEmpty() && FFit.IsEmpty(); }
     void Clear();
 
     friend bool operator==(const TQMCheckIgnores& A, const TQMCheckIgnores& B) {
-        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff && A.FOneMenu == B.FOneMenu;
+        return A.FIgnores == B.FIgnores && A.FSwitchedOff == B.FSwitchedOff && A.FOneMenu == B.FOneMenu &&
+               A.FFit == B.FFit;
     }
 
 private:
@@ -95,4 +101,5 @@ private:
     QStringList FSwitchedOff;
     QStringList FOneMenu;                  // group names, in file order
     QMultiHash<quint64, qsizetype> FIndex; // hashes -> position in FIgnores
+    TQMFitSettings FFit;
 };

@@ -1069,3 +1069,12 @@ std::size_t ComparableTextHash(QStringView Text) {
     }
     return h;
 }
+
+void FindPlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
+    std::vector<TQMMarker> found;
+    PlaceMarkers(Text, found);
+    Markers.clear();
+    Markers.reserve(found.size());
+    for (const TQMMarker& marker : found)
+        Markers.push_back(marker.Text);
+}

@@ -122,3 +122,7 @@ std::size_t ComparableTextHash(QStringView Text);
 // The accelerator of Text, case-folded: the character after the first "&" that is followed by
 // neither another "&" ("&&" is a literal ampersand) nor a space; a null QChar when it has none.
 QChar AcceleratorOf(QStringView Text);
+
+// The place markers of Text as the placeholders check reads them (printf conversions, %1, {0},
+// a "%" on its own), in order, as views into Text; other engines skip them the same way.
+void FindPlaceMarkers(QStringView Text, std::vector<QStringView>& Markers);

@@ -1,6 +1,6 @@
 // The glossary file beside a project, its terms in a native text, and the glossary check.
-#include "files/GlossaryFile.h"
 #include "files/BoundedFile.h"
+#include "files/GlossaryFile.h"
 #include "model/LangProjectDB.h"
 #include "operations/GlossaryCheck.h"
 #include "operations/ProjectChecker.h"
@@ -87,7 +87,8 @@ TEST_F(Glossary, ADamagedFileIsRefusedWithLineAndReasonAndChangesNothing) {
     WriteFile(Path(), QByteArray(kGlossaryFileBound.MaxBytes + 1, 'a'));
     const TQMGlossaryLoad big = LoadGlossary(Path(), read);
     EXPECT_FALSE(big.Ok);
-    EXPECT_TRUE(big.Error.contains(QStringLiteral("larger than"))) << big.Error.toStdString();
+    EXPECT_TRUE(big.Error.contains(QStringLiteral("more than the 8388608 bytes (8 MiB) that a glossary file can have")))
+        << big.Error.toStdString();
 }
 
 TEST(GlossaryTerms, AreFoundAsWholeWordsWithAcceleratorsIgnored) {
