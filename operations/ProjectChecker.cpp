@@ -296,6 +296,28 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
     same.clear();
     checked.clear();
     distinct.clear();
+    if (FBulk) {
+        // The whole-project pass starts with no findings: a text whose strings all have it as it
+        // is and one translation as it is, the common case, has none to add.
+        const QString& native = FItems[AnyOfThem]->OValue;
+        const QString* translation = nullptr;
+        bool alike = true;
+        for (quint32 i = AnyOfThem; alike;) {
+            const TQMLangItem& item = *FItems[i];
+            alike = item.OValue == native;
+            if (alike && IsCheckedTranslation(item)) {
+                if (translation == nullptr)
+                    translation = &item.TValue;
+                else
+                    alike = item.TValue == *translation;
+            }
+            i = FSameNativeNext[i];
+            if (i == AnyOfThem)
+                break;
+        }
+        if (alike)
+            return;
+    }
     for (quint32 i = AnyOfThem;;) {
         members.push_back(i);
         i = FSameNativeNext[i];

@@ -28,14 +28,14 @@ constexpr std::array<TQMCheckKind, 16> kKinds{{
     {kCheckDoubleSpace, Warning, false,
      QLatin1StringView("two spaces in a row in the translation where the native text has none")},
     {kCheckEndPunctuation, Warning, false,
-     QLatin1StringView(
-         "one of the native text and the translation ends with \"...\", \":\", \"?\" or \"!\" and the other does not")},
+     QLatin1StringView("the native text ends with \"...\", \":\", \"?\" or \"!\" and the translation does not, or "
+                       "the translation adds \":\" or \"...\"")},
     {kCheckIdentical, Warning, false,
-     QLatin1StringView("a translatable string whose translation is its native text unchanged")},
+     QLatin1StringView("a phrase whose translation is its native text unchanged (not single words, codes, names)")},
     {kCheckDoNotTranslate, Warning, false,
      QLatin1StringView("a do-not-translate string whose translation differs from its native text")},
     {kCheckInconsistent, Warning, true,
-     QLatin1StringView("the same native text translated differently in another complete string")},
+     QLatin1StringView("the same native text (accelerators aside) translated differently in another complete string")},
     {kCheckNumbers, Warning, false,
      QLatin1StringView("a number of the native text that the translation does not have")},
     {kCheckMarkup, Warning, false,

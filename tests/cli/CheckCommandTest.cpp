@@ -183,6 +183,30 @@ TEST_F(CheckCommand, DamagedIgnoreFileIsAWarningAndStaysAsItIs) {
     EXPECT_TRUE(Check({QStringLiteral("--no-ignore")}).Err.isEmpty());
 }
 
+// Two menu items on one key: the group "Menus" mixes menus, so only the ignore file naming it one
+// menu makes the clash a finding.
+TEST_F(CheckCommand, AcceleratorClashWithinTheGroupsTheIgnoreFileNamesOneMenu) {
+    FDB.GetValue(0, 0)->TValue = QStringLiteral("&Hilfe-Fenster"); // "&Window" takes the "H" of "&Help"
+    SaveProject(Path("p.qlp"), FDB);
+    const QStringList clash{QStringLiteral("--checks"), QStringLiteral("accelerator-clash")};
+    const TQMRun mixed = Check(clash);
+    EXPECT_EQ(mixed.Exit, kExitOk);
+    EXPECT_EQ(mixed.OutText(), QStringLiteral("5 strings checked, 0 findings\n"));
+
+    TQMCheckIgnores ignores;
+    ignores.SetOneMenu(QStringLiteral("Menus"), true);
+    ASSERT_TRUE(ignores.Save(Path("p.qlp.checks.json")));
+    const TQMRun menu = Check(clash);
+    EXPECT_EQ(menu.Exit, kExitFindings);
+    EXPECT_EQ(
+        menu.OutText(),
+        QStringLiteral("String-1: accelerator-clash: accelerator 'H' (native 'W') is also used by String-2 ('H' in "
+                       "the native text)\n"
+                       "String-2: accelerator-clash: accelerator 'H' (native 'H') is also used by String-1 ('W' in "
+                       "the native text)\n"
+                       "5 strings checked, 2 findings (0 errors, 2 warnings): 2 accelerator-clash\n"));
+}
+
 TEST_F(CheckCommand, UnreadableProjectIsAnError) {
     const TQMRun run = RunInProcess({QStringLiteral("check"), Path("none.qlp")});
     EXPECT_EQ(run.Exit, kExitError);

@@ -89,6 +89,31 @@ TEST_F(CheckIgnores, HandWrittenFileWithOptionalPartsLeftOut) {
     EXPECT_EQ(back, ignores);
 }
 
+// The groups that are one menu: written only when there is one, read back, set and unset.
+TEST_F(CheckIgnores, OneMenuGroupsWrittenAndReadBack) {
+    TQMCheckIgnores ignores;
+    EXPECT_TRUE(ignores.SetOneMenu(QStringLiteral("File menu"), true));
+    EXPECT_TRUE(ignores.SetOneMenu(QStringLiteral("Print \"dialog\""), true));
+    EXPECT_FALSE(ignores.SetOneMenu(QStringLiteral("File menu"), true));
+    EXPECT_FALSE(ignores.IsEmpty());
+    ASSERT_TRUE(ignores.Save(Path("m.qlp.checks.json")));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(Path("m.qlp.checks.json"))),
+              QStringLiteral("{\n"
+                             "    \"SwitchedOff\": [],\n"
+                             "    \"OneMenu\": [\"File menu\", \"Print \\\"dialog\\\"\"],\n"
+                             "    \"Ignored\": []\n"
+                             "}\n"));
+    TQMCheckIgnores back;
+    QString error;
+    ASSERT_TRUE(back.Load(Path("m.qlp.checks.json"), error)) << error.toStdString();
+    EXPECT_EQ(back, ignores);
+    EXPECT_TRUE(back.IsOneMenu(u"Print \"dialog\""));
+    EXPECT_FALSE(back.IsOneMenu(u"file menu")); // names match exactly
+    EXPECT_TRUE(back.SetOneMenu(QStringLiteral("File menu"), false));
+    EXPECT_EQ(back.OneMenuGroups(), QStringList{QStringLiteral("Print \"dialog\"")});
+    EXPECT_FALSE(back.SetOneMenu(QStringLiteral("File menu"), false));
+}
+
 TEST_F(CheckIgnores, MissingFileIsEmptyAndNoError) {
     TQMCheckIgnores ignores;
     ignores.AddIgnore(FLasso, kCheckIdentical);
@@ -153,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ignored[0]: unknown key \"note\""},
         TQMDamageCase{"SwitchedOffNotAList", "{\"SwitchedOff\": \"identical\"}",
                       "SwitchedOff: expected a list of check ids"},
+        TQMDamageCase{"OneMenuNotAList", "{\"OneMenu\": \"File\"}", "OneMenu: expected a list of group names"},
+        TQMDamageCase{"OneMenuNotAName", "{\"OneMenu\": [\"File\", 3]}", "OneMenu[1]: expected a group name"},
         TQMDamageCase{"NotUtf8Json", "\xFF\xFE{}", "line 1: illegal value"}),
     [](const ::testing::TestParamInfo<TQMDamageCase>& Info) { return std::string(Info.param.name); });
 

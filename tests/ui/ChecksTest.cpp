@@ -66,6 +66,14 @@ protected:
         SaveProject(FPath, db);
     }
 
+    // The group "File" is one menu: the ignore file says so, as the clash check compares only
+    // strings known to share one.
+    void MarkFileOneMenu() {
+        TQMCheckIgnores menus;
+        menus.SetOneMenu(u"File"_s, true);
+        ASSERT_TRUE(menus.Save(CheckIgnoresPath(FPath)));
+    }
+
     // Opens the project file as the Open command does, so that the window knows its file name.
     void OpenProject() {
         FPrompts.ExpectFile(true, FPath);
@@ -168,11 +176,7 @@ TEST_F(ChecksTest, MarkersTellErrorsFromWarningsAndFollowTheFocusedStringOnly) {
 // Two strings of one menu that end up on the same key: both are marked and listed, and both
 // marks go when one of them is mended, without rebuilding the pane.
 TEST_F(ChecksTest, AnAcceleratorClashAcrossTwoStringsComesAndGoesInThePaneAndTheTree) {
-    // The group "File" is one menu: the ignore file says so, as the clash check compares only
-    // strings known to share one.
-    TQMCheckIgnores menus;
-    menus.SetOneMenu(u"File"_s, true);
-    ASSERT_TRUE(menus.Save(CheckIgnoresPath(FPath)));
+    MarkFileOneMenu();
     OpenProject();
     QAbstractItemModelTester tester(FForm->WarningsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(FForm->WarningsModel, &QAbstractItemModel::modelReset);
@@ -394,6 +398,7 @@ TEST_F(ChecksTest, SaveAsTakesTheIgnoresAlongToTheNewFile) {
 // The filter bar's "Warnings" shows the strings with findings and counts them, also when a
 // finding comes to a string by another string's change (a clash), and when the checks run anew.
 TEST_F(ChecksTest, TheWarningsFilterShowsAndCountsTheStringsWithFindings) {
+    MarkFileOneMenu();
     OpenProject();
     TQMDBViewModel& model = *FForm->DBViewModel;
     const auto warnings = int(model.StateFilters().size()) - 1;

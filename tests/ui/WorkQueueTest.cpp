@@ -31,9 +31,9 @@ namespace {
 //              1 "Save"        to do, comment "toolbar"
 //              2 "Close"       do not translate
 //   "Brushes": 3 "Soft"        to do, new           (the group's name matches "brush")
-//              4 "Hard"        complete, pro version
+//              4 "Hard round tip"      complete, pro version
 //   "Layers":  5 "Merge down"  to do, pro version
-//              6 "Flatten"     complete
+//              6 "Flatten all layers"  complete
 void FillQueueProject(TQMLangProjectDB& DB) {
     DB.ClearDB();
     const auto add = [&](const char16_t* Group, const char16_t* Text, bool Complete, TQMLangFlags Flags,
@@ -47,9 +47,9 @@ void FillQueueProject(TQMLangProjectDB& DB) {
     add(u"Menu", u"Save", false, {}, u"toolbar");
     add(u"Menu", u"Close", false, lfDontTranslate);
     add(u"Brushes", u"Soft", false, lfNewValue);
-    add(u"Brushes", u"Hard", true, lfProVersion);
+    add(u"Brushes", u"Hard round tip", true, lfProVersion); // a phrase left untranslated: a warning
     add(u"Layers", u"Merge down", false, lfProVersion);
-    add(u"Layers", u"Flatten", true, {});
+    add(u"Layers", u"Flatten all layers", true, {});
 }
 
 } // namespace
