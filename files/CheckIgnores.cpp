@@ -146,7 +146,7 @@ QByteArray TQMCheckIgnores::ToJson() const {
         for (qsizetype i = 0; i < FOneMenu.size(); ++i) {
             if (i > 0)
                 out += ", ";
-            AppendString(out, FOneMenu[i]);
+            AppendJsonString(out, FOneMenu[i]);
         }
         out += "],\n";
     }

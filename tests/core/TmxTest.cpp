@@ -208,7 +208,7 @@ TEST_F(Tmx, ReadsOnlyRegularFiles) {
     EXPECT_TRUE(error.contains(QStringLiteral("folder"))) << error.toStdString();
     EXPECT_FALSE(ReadTmx(
         QStringLiteral("/dev/zero"), [](const TQMTmxUnit&, QString&) { return true; }, error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("it is a character device, not a file"))) << error.toStdString();
 }
 
 TEST_F(Tmx, AUnitCallbackCanStopTheRead) {
