@@ -1,8 +1,8 @@
 // XLIFF 1.2: one <file> per project, one <group resname="..."> per group, one <trans-unit> per
 // string, read and written with Qt's XML streams.
 #include "files/AtomicWrite.h"
-#include "files/BoundedFile.h"
 #include "files/BlockOutput.h"
+#include "files/BoundedFile.h"
 #include "files/ExchangeUnits.h"
 #include "files/MessageText.h"
 #include "model/LangIDTable.h"

@@ -1,6 +1,6 @@
 // The glossary file beside a project, its terms in a native text, and the glossary check.
-#include "files/GlossaryFile.h"
 #include "files/BoundedFile.h"
+#include "files/GlossaryFile.h"
 #include "model/LangProjectDB.h"
 #include "operations/GlossaryCheck.h"
 #include "operations/ProjectChecker.h"
