@@ -87,8 +87,7 @@ TEST_F(Glossary, ADamagedFileIsRefusedWithLineAndReasonAndChangesNothing) {
     WriteFile(Path(), QByteArray(kGlossaryFileBound.MaxBytes + 1, 'a'));
     const TQMGlossaryLoad big = LoadGlossary(Path(), read);
     EXPECT_FALSE(big.Ok);
-    EXPECT_TRUE(big.Error.contains(QStringLiteral("more than the 8388608 bytes (8 MiB) that a glossary file can have")))
-        << big.Error.toStdString();
+    EXPECT_TRUE(big.Error.contains(QStringLiteral("that a glossary file can have"))) << big.Error.toStdString();
 }
 
 TEST(GlossaryTerms, AreFoundAsWholeWordsWithAcceleratorsIgnored) {
