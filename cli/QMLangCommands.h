@@ -55,6 +55,9 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
 int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QString& Project);
 // The editor's recovery copies in DataFolder.
 int CommandRecovery(TQMCliContext& Context, const QString& DataFolder);
+// The work of the recovery copy Copy (its description, copy or journal file) written as OutFile,
+// a journal replayed over its base; the project file itself is never written.
+int CommandRecover(TQMCliContext& Context, const QString& DataFolder, const QString& Copy, const QString& OutFile);
 
 // Gives the process the editor's organization and application names, which decide where
 // QStandardPaths puts the data folder: qmlang then finds the editor's backups and recovery copies.

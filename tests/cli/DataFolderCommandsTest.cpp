@@ -113,6 +113,68 @@ TEST_F(DataFolderCommands, RecoveryListsCopiesAndWhatIsWrongWithThem) {
     EXPECT_EQ(run.OutText(), header + (copies[0].ProjectPath.isEmpty() ? cutText + oursText : oursText + cutText));
 }
 
+// A journal left by an editor that ended is listed with its steps and base; recover writes the
+// work it holds, replayed over the project file, and never over that file itself.
+TEST_F(DataFolderCommands, RecoveryListsJournalsAndRecoverWritesTheirWork) {
+    TQMLangProjectDB changed;
+    changed.Assign(FProject);
+    changed.GetValue(0, 1)->TValue = QStringLiteral("Neu");
+    changed.LangAuthor = QStringLiteral("Jemand");
+    const TQMFileStamp stamp = TQMFileStamp::Of(Project());
+    const pid_t child = fork();
+    if (child == 0) {
+        TQMRecoveryJournal journal(Data(), Project());
+        TQMJournalStep properties;
+        properties.Properties = TQMProjectProperties::Of(changed);
+        _exit(journal.BeginOverFile(stamp, FProject.ValueCount()) &&
+                      journal.Append(
+                          TQMJournalStep::OfString(FProject, 1, TQMStringState::Of(*changed.GetValue(0, 1)))) &&
+                      journal.Append(properties)
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(Data());
+    ASSERT_EQ(copies.size(), 1u);
+    const TQMRecoveryCopy& copy = copies[0];
+
+    const TQMRun listed = RunInProcess({QStringLiteral("recovery")});
+    EXPECT_EQ(listed.Exit, kExitOk) << listed.Err.constData();
+    EXPECT_EQ(listed.OutText(),
+              QStringLiteral("Recovery copies in \"%1\":\n"
+                             "%2  %3\n"
+                             "    8 strings, left by an editor that is no longer running\n"
+                             "    journal: %4, 2 steps over the project file\n")
+                  .arg(RecoveryFolder(Data()), copy.Time.toString(Qt::ISODateWithMs), Project(), copy.JournalFile));
+
+    const QString out = FDir.filePath(QStringLiteral("recovered.qlp"));
+    for (const QString& named : {copy.InfoFile, copy.JournalFile}) {
+        QFile::remove(out);
+        const TQMRun run = RunInProcess({QStringLiteral("recover"), named, out});
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err.constData();
+        EXPECT_TRUE(FileBytes(out) == ProjectBytes(changed));
+    }
+    const TQMRun onto = RunInProcess({QStringLiteral("recover"), copy.InfoFile, Project()});
+    EXPECT_EQ(onto.Exit, kExitError);
+    EXPECT_TRUE(onto.ErrText().contains(QStringLiteral("is the project being read"))) << onto.Err.constData();
+    EXPECT_TRUE(FileBytes(Project()) == ProjectBytes(FProject));
+    const TQMRun unknown = RunInProcess({QStringLiteral("recover"), Project(), out});
+    EXPECT_EQ(unknown.Exit, kExitError);
+    EXPECT_TRUE(unknown.ErrText().contains(QStringLiteral("is none of the recovery copies")))
+        << unknown.Err.constData();
+
+    // Once the project file changed, the journal no longer fits it and nothing is written.
+    SaveProject(Project(), changed);
+    QFile::remove(out);
+    const TQMRun stale = RunInProcess({QStringLiteral("recover"), copy.InfoFile, out});
+    EXPECT_EQ(stale.Exit, kExitError);
+    EXPECT_TRUE(stale.ErrText().contains(QStringLiteral("was changed after the journal began")))
+        << stale.Err.constData();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST_F(DataFolderCommands, TheProgramFindsTheEditorsFolder) {
     ASSERT_TRUE(WriteRecoveryCopy(Data(), Project(), FProject));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
