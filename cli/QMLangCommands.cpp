@@ -476,9 +476,13 @@ int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QStr
         return Finish(Context, kExitOk);
     }
     Print(Context, QStringLiteral("Backups of \"%1\" in \"%2\":").arg(project, folder));
-    for (const TQMBackup& backup : backups)
-        Print(Context,
-              QStringLiteral("%1  %2 bytes  %3").arg(TimeText(backup.Time)).arg(backup.Size).arg(backup.FileName));
+    for (const TQMBackup& backup : backups) {
+        // A compressed one gives its project's size, which Restore Backup gives back, and its own.
+        const QString size = backup.Compressed
+                                 ? QStringLiteral("%1 bytes (%2 compressed)").arg(backup.Size).arg(backup.StoredSize)
+                                 : QStringLiteral("%1 bytes").arg(backup.Size);
+        Print(Context, QStringLiteral("%1  %2  %3").arg(TimeText(backup.Time), size, backup.FileName));
+    }
     return Finish(Context, kExitOk);
 }
 

@@ -73,6 +73,24 @@ TEST_F(DataFolderCommands, BackupsListsNewestFirst) {
               run.OutText().indexOf(QStringLiteral("  %1 bytes  ").arg(ProjectBytes(FProject).size())));
 }
 
+TEST_F(DataFolderCommands, BackupsListsCompressedOnesWithBothSizes) {
+    ASSERT_TRUE(KeepBackup(Data(), Project(), 5));
+    ASSERT_TRUE(KeepBackup(Data(), Project(), 5, TQMBackupForm::Compressed));
+    const std::vector<TQMBackup> backups = ListBackups(Data(), Project());
+    ASSERT_EQ(backups.size(), 2u);
+    ASSERT_TRUE(backups[0].Compressed);
+    const TQMRun run = RunInProcess({QStringLiteral("backups"), Project()});
+    EXPECT_EQ(run.Exit, kExitOk) << run.Err.constData();
+    EXPECT_EQ(run.OutText(),
+              QStringLiteral("Backups of \"%1\" in \"%2\":\n"
+                             "%3  %4 bytes (%5 compressed)  %6\n"
+                             "%7  %4 bytes  %8\n")
+                  .arg(Project(), BackupFolder(Data(), Project()), backups[0].Time.toString(Qt::ISODateWithMs))
+                  .arg(ProjectBytes(FProject).size())
+                  .arg(backups[0].StoredSize)
+                  .arg(backups[0].FileName, backups[1].Time.toString(Qt::ISODateWithMs), backups[1].FileName));
+}
+
 TEST_F(DataFolderCommands, RecoveryListsCopiesAndWhatIsWrongWithThem) {
     const TQMRun none = RunInProcess({QStringLiteral("recovery")});
     EXPECT_EQ(none.Exit, kExitOk);
