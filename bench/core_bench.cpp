@@ -298,8 +298,22 @@ void BM_KeepBackup(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(project).size());
 }
 
+// The bytes this process has had the kernel send to the disk so far (data pages, not the file
+// system's own journal); -1 where the system does not say.
+qint64 DiskBytesWritten() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes: "))
+            return line.mid(13).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // One autosave as a journal append: a step of Strings changed strings, written and synced. The
-// bytes a step writes depend on what changed only, whatever the project's size.
+// bytes a step writes depend on what changed only, whatever the project's size: "bytes_per_append"
+// is the record, "disk_bytes_per_append" what the disk was sent for it (whole pages).
 void JournalAppend(benchmark::State& State, int Strings) {
     const int n = int(State.range(0));
     const QString& file = ProjectFile(n);
@@ -312,6 +326,7 @@ void JournalAppend(benchmark::State& State, int Strings) {
         return;
     }
     int next = 0;
+    const qint64 diskBefore = DiskBytesWritten();
     for (auto _ : State) {
         TQMJournalStep step;
         for (int k = 0; k < Strings; ++k, ++next) {
@@ -323,6 +338,8 @@ void JournalAppend(benchmark::State& State, int Strings) {
         benchmark::DoNotOptimize(journal.Append(step).Ok);
     }
     State.counters["bytes_per_append"] = double(journal.File().LastAppendBytes());
+    State.counters["disk_bytes_per_append"] =
+        double(DiskBytesWritten() - diskBefore) / double(std::max<benchmark::IterationCount>(State.iterations(), 1));
     journal.Remove();
 }
 void BM_JournalAppendOneString(benchmark::State& State) {

@@ -627,3 +627,34 @@ TQMRecoveryResult TQMRecoveryJournal::Remove() {
     FJournal.Close();
     return RemoveRecoveryCopy(FRoot, FProjectPath);
 }
+
+TQMSalvageResult SalvageRecoveryJournal(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB) {
+    DB.ClearDB();
+    TQMSalvageResult result;
+    const auto fail = [&](const QString& Fault) {
+        DB.ClearDB();
+        result.Ok = false;
+        result.Message = QStringLiteral("%1 cannot be opened: %2").arg(Subject(Copy), Fault);
+        return result;
+    };
+    if (Copy.JournalFile.isEmpty() || Copy.ProjectPath.isEmpty())
+        return fail(QStringLiteral("it is no journal over a project file"));
+    const TQMJournalContent journal = ReadJournal(Copy.JournalFile);
+    if (!journal.Ok)
+        return fail(journal.Reason);
+    if (const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(Copy.ProjectPath, DB); !loaded)
+        return fail(loaded.Message());
+    for (const TQMJournalStep& step : journal.Steps) {
+        for (const TQMJournalString& change : step.Strings) {
+            if (const pQMLangItem item = DB.FindValue(change.OValueCRC, change.OwnerCRC)) {
+                change.State.ApplyTo(*item);
+                ++result.Applied;
+            } else {
+                ++result.Missing;
+            }
+        }
+        if (step.Properties)
+            step.Properties->ApplyTo(DB);
+    }
+    return result;
+}

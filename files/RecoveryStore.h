@@ -82,6 +82,19 @@ std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root);
 // is refused with the reason and DB left empty. The steps of a journal before a cut are recovered.
 TQMRecoveryResult LoadRecoveryCopy(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB);
 
+// What SalvageRecoveryJournal could carry over.
+struct TQMSalvageResult : TQMRecoveryResult {
+    qint64 Applied = 0; // string changes put into a string of the same hashes
+    qint64 Missing = 0; // string changes to strings the project file no longer has
+};
+
+// What can still be had of a journal its base no longer fits (the project file was changed since
+// it began): the project file as it is now, with each string change of the journal put into the
+// first string of the same hashes (in the journal's order, so the latest change of each wins),
+// and the journal's properties. A string the file no longer has is counted as missing. Fails, DB left empty, when the
+// journal or the project file cannot be read.
+TQMSalvageResult SalvageRecoveryJournal(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB);
+
 // This process's journal of one project: what an autosave appends to instead of writing a whole
 // copy. Every call does its file work at once, so the editor runs it on its autosave worker; one
 // thread at a time.

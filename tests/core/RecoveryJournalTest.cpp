@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/core/RecoveryFolderTest.h"
 #include "tests/support/FailAfterDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/GoneProcess.h"
@@ -25,18 +26,14 @@
 
 namespace {
 
-class Journal : public ::testing::Test {
+class Journal : public RecoveryFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(FDir.isValid());
+        RecoveryFolderTest::SetUp();
         FillWindowProject(FProject);
         SaveProject(Project(), FProject);
         FStamp = TQMFileStamp::Of(Project());
     }
-
-    QString Root() const { return FDir.filePath(QStringLiteral("data")); }
-    QString Project() const { return FDir.filePath(QStringLiteral("story.qlp")); }
-    QStringList Files() const { return FilesIn(RecoveryFolder(Root())); }
 
     // The project as the first Count steps of the session leave it.
     void Expected(int Count, TQMLangProjectDB& DB) const {
@@ -59,13 +56,6 @@ protected:
         }));
     }
 
-    TQMRecoveryCopy OnlyCopy() const {
-        const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(Root());
-        EXPECT_EQ(copies.size(), 1u);
-        return copies.empty() ? TQMRecoveryCopy{} : copies.front();
-    }
-
-    QTemporaryDir FDir;
     TQMLangProjectDB FProject;
     TQMFileStamp FStamp;
 };
@@ -515,6 +505,56 @@ TEST_F(Journal, KilledAtRandomMomentsNeverLosesAWrittenStepNorAppliesATornOne) {
     }
     EXPECT_GT(duringAppends, kKills / 2) << "most kills fell among the appends";
     EXPECT_EQ(FileBytes(Project()), ProjectBytes(FProject));
+}
+
+} // namespace
+
+namespace {
+
+// A journal whose project file was saved again elsewhere (a string added before the changed ones,
+// one changed string gone) still gives what it can, found by the strings' hashes.
+TEST_F(Journal, WhatAChangedBaseStillHoldsIsSalvagedByTheStringsHashes) {
+    const qint32 misc = 3; // "Misc text"
+    const qint32 pen = 6;  // "Pen"
+    TQMJournalStep step = TQMJournalStep::OfString(FProject, misc, {QStringLiteral("Verschiedenes"), true, {}});
+    step.Strings.push_back(TQMJournalStep::OfString(FProject, pen, {QStringLiteral("Stift"), true, {}}).Strings[0]);
+    step.Properties = TQMProjectProperties::Of(FProject);
+    step.Properties->LangAuthor = QStringLiteral("Jemand");
+    ASSERT_TRUE(InGoneProcess([&] {
+        TQMRecoveryJournal journal(Root(), Project());
+        return journal.BeginOverFile(FStamp, FProject.ValueCount()) && journal.Append(step);
+    }));
+
+    TQMLangProjectDB elsewhere;
+    elsewhere.AddValue(QStringLiteral("Menu"), QStringLiteral("New first string"));
+    for (qint32 index = 0; index < FProject.ValueCount(); ++index) {
+        qint32 g = 0;
+        qint32 v = 0;
+        ASSERT_TRUE(FProject.FindValue(index, g, v));
+        if (index != pen)
+            elsewhere.AppendItem(FProject.GetValue(quint32(g))->GroupName,
+                                 TQMLangItem(*FProject.GetValue(quint32(g), quint32(v))));
+    }
+    SaveProject(Project(), elsewhere);
+
+    const TQMRecoveryCopy copy = OnlyCopy();
+    ASSERT_TRUE(copy.Damaged);
+    TQMLangProjectDB salvaged;
+    const TQMSalvageResult result = SalvageRecoveryJournal(copy, salvaged);
+    ASSERT_TRUE(result) << result.Message.toStdString();
+    EXPECT_EQ(result.Applied, 1);
+    EXPECT_EQ(result.Missing, 1);
+    TQMLangProjectDB expected;
+    expected.Assign(elsewhere);
+    expected.FindValue(step.Strings[0].OValueCRC, step.Strings[0].OwnerCRC)->TValue = QStringLiteral("Verschiedenes");
+    expected.FindValue(step.Strings[0].OValueCRC, step.Strings[0].OwnerCRC)->IsTranslated = true;
+    expected.FindValue(step.Strings[0].OValueCRC, step.Strings[0].OwnerCRC)->Flags = {};
+    expected.LangAuthor = QStringLiteral("Jemand");
+    EXPECT_TRUE(SameContent(salvaged, expected));
+
+    QFile::remove(Project());
+    EXPECT_FALSE(SalvageRecoveryJournal(copy, salvaged));
+    EXPECT_EQ(salvaged.ValueCount(), 0);
 }
 
 } // namespace
