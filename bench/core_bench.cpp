@@ -362,7 +362,7 @@ void BM_JournalBeginOverFile(benchmark::State& State) {
 }
 
 // Recovery of a journal of 10,000 typing steps over the project file: the base loaded and checked
-// against the journal's CRC-32, then the steps replayed.
+// against the journal's CRC-32, then the steps replayed; "ratio" is its time over a plain load.
 void BM_JournalRecover(benchmark::State& State) {
     const int n = int(State.range(0));
     constexpr int kSteps = 10000;
@@ -384,12 +384,19 @@ void BM_JournalRecover(benchmark::State& State) {
         State.SkipWithError("the journal is not listed whole");
         return;
     }
-    for (auto _ : State) {
-        const TQMRecoveryResult recovered = LoadRecoveryCopy(copies.front(), db);
-        if (!recovered)
-            State.SkipWithError("not recovered");
-        benchmark::DoNotOptimize(db.ValueCount());
-    }
+    // Paired with a plain load of the project file: the ratio is what the journal adds.
+    TQMLangProjectDB plain;
+    RunPaired(
+        State,
+        [&] {
+            if (!LoadRecoveryCopy(copies.front(), db))
+                State.SkipWithError("not recovered");
+            benchmark::DoNotOptimize(db.ValueCount());
+        },
+        [&] {
+            TQMLangProjectReader().LoadProjectDB(file, plain);
+            benchmark::DoNotOptimize(plain.ValueCount());
+        });
     State.counters["journal_bytes"] = double(journalBytes);
     TQMRecoveryJournal(root, file).Remove();
     DiscardRecoveryCopy(copies.front());
