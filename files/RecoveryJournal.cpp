@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -513,6 +514,13 @@ TQMWriteResult TQMJournalFile::Flush() {
 
 TQMWriteResult TQMJournalFile::WritePending() {
     QString error;
+#ifdef Q_OS_UNIX
+    // A journal whose name was removed (a whole recovery copy replaced it, or the work was
+    // forgotten) would take the steps into a file nobody finds: that is a failure, not a success.
+    struct stat st {};
+    if (::fstat(FFile.handle(), &st) == 0 && st.st_nlink == 0)
+        return TQMWriteResult::Failure(FFile.fileName(), QStringLiteral("the journal was removed"));
+#endif
     QIODevice& device = FDevice ? *FDevice : static_cast<QIODevice&>(FFile);
     if (FFile.pos() != FGoodSize)
         FFile.seek(FGoodSize);

@@ -105,7 +105,8 @@ public:
     void Close();
     bool IsOpen() const { return FFile.isOpen(); }
 
-    // Writes Step after the steps before it, then any steps kept from failed appends first.
+    // Writes Step after the steps before it, then any steps kept from failed appends first. Fails
+    // (keeping the step) once the file was removed from its folder: the journal must begin again.
     TQMWriteResult Append(const TQMJournalStep& Step);
     // Writes the steps kept from failed appends; success when none is left.
     TQMWriteResult Flush();

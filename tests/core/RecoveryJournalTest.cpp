@@ -122,6 +122,9 @@ TEST_F(Journal, BeginningAgainReplacesTheJournalAndRemoveTakesAllAway) {
     EXPECT_EQ(Files().size(), 3) << "the copy, its journal and their description";
     ASSERT_TRUE(WriteRecoveryCopy(Root(), Project(), changed));
     EXPECT_EQ(Files().size(), 2) << "a whole copy replaces the journal";
+    const TQMWriteResult orphan = journal.Append(SessionStep(FProject, 2));
+    EXPECT_FALSE(orphan) << "no step goes into a journal nobody would find";
+    EXPECT_TRUE(orphan.Message().contains(QStringLiteral("the journal was removed"))) << orphan.Message().toStdString();
     ASSERT_TRUE(journal.BeginOverFile(FStamp, FProject.ValueCount()));
     EXPECT_EQ(Files().size(), 2);
     ASSERT_TRUE(journal.Remove());
