@@ -374,9 +374,12 @@ void BM_JournalRecover(benchmark::State& State) {
     {
         TQMRecoveryJournal journal(root, file);
         journal.BeginOverFile(TQMFileStamp::Of(file), n);
+        // One write for all: a sync per step would make the setup take a minute.
+        std::vector<TQMJournalStep> steps;
         for (int i = 0; i < kSteps; ++i)
-            journal.Append(TQMJournalStep::OfString(db, qint32((qint64(i) * 7919) % n),
-                                                    {QStringLiteral("Getippter Text Nummer %1").arg(i), true, {}}));
+            steps.push_back(TQMJournalStep::OfString(db, qint32((qint64(i) * 7919) % n),
+                                                     {QStringLiteral("Getippter Text Nummer %1").arg(i), true, {}}));
+        journal.Append(steps);
         journalBytes = journal.File().Size();
     }
     const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(root);

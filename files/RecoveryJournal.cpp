@@ -504,6 +504,16 @@ TQMWriteResult TQMJournalFile::Append(const TQMJournalStep& Step) {
     return WritePending();
 }
 
+TQMWriteResult TQMJournalFile::Append(const std::vector<TQMJournalStep>& Steps) {
+    if (!FFile.isOpen())
+        return TQMWriteResult::Failure(FFile.fileName(), QStringLiteral("the journal is not open"));
+    for (const TQMJournalStep& step : Steps) {
+        AppendRecord(FPending, FKey, FWritten + FPendingSteps, step);
+        ++FPendingSteps;
+    }
+    return WritePending();
+}
+
 TQMWriteResult TQMJournalFile::Flush() {
     if (FPending.isEmpty())
         return TQMWriteResult::Success(FFile.fileName());

@@ -108,6 +108,9 @@ public:
     // Writes Step after the steps before it, then any steps kept from failed appends first. Fails
     // (keeping the step) once the file was removed from its folder: the journal must begin again.
     TQMWriteResult Append(const TQMJournalStep& Step);
+    // Several steps in one write and one sync (an autosave of all the steps since the last one),
+    // each still a record of its own: a cut keeps those before it.
+    TQMWriteResult Append(const std::vector<TQMJournalStep>& Steps);
     // Writes the steps kept from failed appends; success when none is left.
     TQMWriteResult Flush();
 

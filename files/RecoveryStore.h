@@ -123,6 +123,7 @@ public:
 
     // A step; fails before Begin. See TQMJournalFile for what a failure keeps.
     TQMWriteResult Append(const TQMJournalStep& Step) { return FJournal.Append(Step); }
+    TQMWriteResult Append(const std::vector<TQMJournalStep>& Steps) { return FJournal.Append(Steps); }
     TQMWriteResult Flush() { return FJournal.Flush(); }
     // The journal being written, for its counts and its test seam.
     TQMJournalFile& File() { return FJournal; }

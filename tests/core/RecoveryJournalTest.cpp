@@ -80,6 +80,27 @@ TEST_F(Journal, StepsRoundTripThroughTheFile) {
     EXPECT_EQ(QFileInfo(journal.File().FileName()).size(), journal.File().Size());
 }
 
+// The steps since the last autosave go in one write and one sync, each a record of its own: the
+// journal reads back the same as after one append each, and a cut inside the batch keeps the
+// steps before it.
+TEST_F(Journal, StepsAppendedTogetherAreStillOneRecordEach) {
+    std::vector<TQMJournalStep> steps;
+    for (int i = 0; i < 12; ++i)
+        steps.push_back(SessionStep(FProject, i));
+    TQMRecoveryJournal journal(Root(), Project());
+    ASSERT_TRUE(journal.BeginOverFile(FStamp, FProject.ValueCount()));
+    ASSERT_TRUE(journal.Append(std::vector<TQMJournalStep>(steps.begin(), steps.begin() + 5)));
+    ASSERT_TRUE(journal.Append(std::vector<TQMJournalStep>(steps.begin() + 5, steps.end())));
+    EXPECT_EQ(journal.File().StepCount(), 12);
+    EXPECT_EQ(ReadJournal(journal.File().FileName()).Steps, steps);
+    const QByteArray whole = FileBytes(journal.File().FileName());
+    WriteFile(journal.File().FileName(), whole.left(whole.size() - journal.File().LastAppendBytes() / 2));
+    const TQMJournalContent cut = ReadJournal(journal.File().FileName());
+    EXPECT_GE(cut.Steps.size(), 5u);
+    EXPECT_LT(cut.Steps.size(), 12u);
+    EXPECT_TRUE(std::equal(cut.Steps.begin(), cut.Steps.end(), steps.begin()));
+}
+
 // Over the project file or over a copy, for a saved project and for a new one: a journal left by
 // a gone editor is listed with its project, time and string count and recovers every step.
 TEST_F(Journal, AJournalLeftByAGoneEditorRecoversItsSteps) {
