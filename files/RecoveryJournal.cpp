@@ -366,6 +366,24 @@ TQMJournalStep TQMJournalStep::OfString(const TQMLangProjectDB& DB, qint32 Index
     return step;
 }
 
+TQMJournalStep TQMJournalStep::OfStrings(const TQMLangProjectDB& DB, const std::vector<qint32>& Indexes, TQMKind Kind,
+                                         bool Properties) {
+    TQMJournalStep step;
+    step.Kind = Kind;
+    step.Strings.reserve(Indexes.size());
+    for (const qint32 index : Indexes) {
+        qint32 group = 0;
+        qint32 value = 0;
+        if (!DB.FindValue(index, group, value))
+            continue;
+        const pQMLangItem item = DB.GetValue(quint32(group), quint32(value));
+        step.Strings.push_back({index, item->OValueCRC, item->OwnerCRC, TQMStringState::Of(*item)});
+    }
+    if (Properties)
+        step.Properties = TQMProjectProperties::Of(DB);
+    return step;
+}
+
 TQMFileIdentity IdentifyFile(const QString& FileName) {
     TQMFileIdentity identity;
     QFile file(FileName);

@@ -54,6 +54,10 @@ struct TQMJournalStep {
     // A change of string Index of DB to State (hashes from DB).
     static TQMJournalStep OfString(const TQMLangProjectDB& DB, qint32 Index, const TQMStringState& State,
                                    TQMKind Kind = TQMKind::Change);
+    // The states strings Indexes have in DB now, and DB's properties when Properties is set: what
+    // a command left, read after it ran (an index DB does not have is left out).
+    static TQMJournalStep OfStrings(const TQMLangProjectDB& DB, const std::vector<qint32>& Indexes,
+                                    TQMKind Kind = TQMKind::Change, bool Properties = false);
 
     friend bool operator==(const TQMJournalStep&, const TQMJournalStep&) = default;
 };

@@ -101,6 +101,38 @@ TEST_F(Journal, StepsAppendedTogetherAreStillOneRecordEach) {
     EXPECT_TRUE(std::equal(cut.Steps.begin(), cut.Steps.end(), steps.begin()));
 }
 
+// A step read from the project after a command ran holds what the command left.
+TEST_F(Journal, AStepReadAfterACommandHoldsWhatItLeft) {
+    TQMLangProjectDB db;
+    db.Assign(FProject);
+    db.GetValue(0, 2)->TValue = QStringLiteral("Öffnen!");
+    db.GetValue(2, 0)->IsTranslated = true;
+    db.LangName = QStringLiteral("Deutsch");
+    const TQMJournalStep step = TQMJournalStep::OfStrings(db, {2, 5, 99}, TQMJournalStep::TQMKind::Redo, true);
+    EXPECT_EQ(step.Kind, TQMJournalStep::TQMKind::Redo);
+    ASSERT_EQ(step.Strings.size(), 2u) << "String-100 does not exist";
+    EXPECT_EQ(step.Strings[0], (TQMJournalString{2, db.GetValue(0, 2)->OValueCRC, db.GetValue(0, 2)->OwnerCRC,
+                                                 TQMStringState::Of(*db.GetValue(0, 2))}));
+    EXPECT_EQ(step.Strings[1].State, TQMStringState::Of(*db.GetValue(2, 0)));
+    ASSERT_TRUE(step.Properties.has_value());
+    EXPECT_EQ(*step.Properties, TQMProjectProperties::Of(db));
+    TQMLangProjectDB replayed;
+    replayed.Assign(FProject);
+    QString error;
+    ASSERT_TRUE(ApplyJournalSteps({step}, replayed, error)) << error.toStdString();
+    EXPECT_TRUE(SameContent(replayed, db));
+
+    // A step naming a string the base holds with other hashes, or not at all, does not fit it.
+    for (const TQMJournalString& wrong : {TQMJournalString{5, 1, 2, {}}, TQMJournalString{7, 0, 0, {}}}) {
+        TQMJournalStep misplaced;
+        misplaced.Strings = {wrong};
+        EXPECT_FALSE(ApplyJournalSteps({step, misplaced}, replayed, error));
+        EXPECT_EQ(error, QStringLiteral("change 2 of the journal is to String-%1, which the base does not hold as the "
+                                        "journal names it")
+                             .arg(wrong.Index + 1));
+    }
+}
+
 // Over the project file or over a copy, for a saved project and for a new one: a journal left by
 // a gone editor is listed with its project, time and string count and recovers every step.
 TEST_F(Journal, AJournalLeftByAGoneEditorRecoversItsSteps) {
