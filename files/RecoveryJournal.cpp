@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <future>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -323,8 +324,8 @@ void SyncFolder(const QString& FileName) {
 #endif
 }
 
-// Passes reads or writes through to another device and keeps the CRC-32 and count of the bytes
-// that went through.
+// Passes writes through to another device and keeps the CRC-32 and count of the bytes that went
+// through.
 class TQMCrcDevice : public QIODevice {
 public:
     TQMCrcDevice(QIODevice& Target, OpenMode Mode) : FTarget(Target) { open(Mode | QIODevice::Unbuffered); }
@@ -333,7 +334,7 @@ public:
     qint64 Bytes() const { return FBytes; }
 
 protected:
-    qint64 readData(char* Data, qint64 Size) override { return Count(Data, FTarget.read(Data, Size)); }
+    qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* Data, qint64 Size) override { return Count(Data, FTarget.write(Data, Size)); }
 
 private:
@@ -417,31 +418,22 @@ TQMFileIdentity IdentifyFile(const QString& FileName) {
 
 TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMFileIdentity& Identity) {
     Identity = {};
-    QFile file(FileName);
-    const TQMLoadResult opened = OpenForReading(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
-    if (!opened) {
-        DB.ClearDB();
-        Identity.Reason = opened.Reason;
-        return opened;
+    const TQMFileStamp before = TQMFileStamp::Of(FileName);
+    // The CRC-32 is the cost of another read of the file, from the page cache the load fills, on
+    // a thread of its own: the load itself does not wait for it.
+    std::future<TQMFileIdentity> identity = std::async(std::launch::async, IdentifyFile, FileName);
+    const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(FileName, DB);
+    Identity = identity.get();
+    if (!loaded && Identity.Ok) {
+        Identity.Ok = false;
+        Identity.Reason = loaded.Message();
     }
-    Identity.Stamp = TQMFileStamp::Of(FileName);
-    TQMCrcDevice reader(file, QIODevice::ReadOnly);
-    const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(reader, DB, FileName);
-    if (!loaded)
-        return loaded;
-    char rest[4096];
-    qint64 got = 0;
-    while ((got = reader.read(rest, sizeof rest)) > 0) {
-    }
-    if (got < 0) {
-        Identity.Reason = file.errorString();
-        return loaded;
-    }
-    Identity.Size = reader.Bytes();
-    Identity.Crc = reader.Value();
-    Identity.Ok = TQMFileStamp::Of(FileName) == Identity.Stamp && Identity.Size == Identity.Stamp.Size;
-    if (!Identity.Ok)
+    // Both reads saw the one file the stamp names, unchanged from before the load to after the
+    // hash.
+    if (Identity.Ok && (Identity.Stamp != before || TQMFileStamp::Of(FileName) != before)) {
+        Identity.Ok = false;
         Identity.Reason = QStringLiteral("it was changed while it was read");
+    }
     return loaded;
 }
 
