@@ -299,6 +299,125 @@ void BM_KeepBackup(benchmark::State& State) {
     SetPerItem(State, n, QFileInfo(project).size());
 }
 
+// The bytes this process has had the kernel send to the disk so far (data pages, not the file
+// system's own journal); -1 where the system does not say.
+qint64 DiskBytesWritten() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes: "))
+            return line.mid(13).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// One autosave as a journal append: a step of Strings changed strings, written and synced. The
+// bytes a step writes depend on what changed only, whatever the project's size: "bytes_per_append"
+// is the record, "disk_bytes_per_append" what the disk was sent for it (whole pages).
+void JournalAppend(benchmark::State& State, int Strings) {
+    const int n = int(State.range(0));
+    const QString& file = ProjectFile(n);
+    TQMLangProjectDB db;
+    TQMLangProjectReader().LoadProjectDB(file, db);
+    const QString root = TempDir().filePath(QStringLiteral("data"));
+    TQMRecoveryJournal journal(root, file);
+    if (!journal.BeginOverFile(TQMFileStamp::Of(file), db.ValueCount())) {
+        State.SkipWithError("the journal did not begin");
+        return;
+    }
+    int next = 0;
+    const qint64 diskBefore = DiskBytesWritten();
+    for (auto _ : State) {
+        TQMJournalStep step;
+        for (int k = 0; k < Strings; ++k, ++next) {
+            const qint32 index = qint32((qint64(next) * 7919) % n);
+            step.Strings.push_back(
+                TQMJournalStep::OfString(db, index, {QStringLiteral("Getippter Text Nummer %1").arg(next), true, {}})
+                    .Strings[0]);
+        }
+        benchmark::DoNotOptimize(journal.Append(step).Ok);
+    }
+    State.counters["bytes_per_append"] = double(journal.File().LastAppendBytes());
+    State.counters["disk_bytes_per_append"] =
+        double(DiskBytesWritten() - diskBefore) / double(std::max<benchmark::IterationCount>(State.iterations(), 1));
+    journal.Remove();
+}
+void BM_JournalAppendOneString(benchmark::State& State) {
+    JournalAppend(State, 1);
+}
+void BM_JournalAppend1000Strings(benchmark::State& State) {
+    JournalAppend(State, 1000);
+}
+
+// Beginning a journal over the project file: one read of it for its CRC-32, on the worker.
+void BM_JournalBeginOverFile(benchmark::State& State) {
+    const int n = int(State.range(0));
+    const QString& file = ProjectFile(n);
+    const QString root = TempDir().filePath(QStringLiteral("data"));
+    TQMRecoveryJournal journal(root, file);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(journal.BeginOverFile(TQMFileStamp::Of(file), n).Ok);
+    journal.Remove();
+    SetPerItem(State, n, QFileInfo(file).size());
+}
+
+// Recovery of a journal of 10,000 typing steps over the project file: the base loaded and checked
+// against the journal's CRC-32, then the steps replayed; "ratio" is its time over a plain load.
+void BM_JournalRecover(benchmark::State& State) {
+    const int n = int(State.range(0));
+    constexpr int kSteps = 10000;
+    const QString& file = ProjectFile(n);
+    const QString root = TempDir().filePath(QStringLiteral("recover"));
+    TQMLangProjectDB db;
+    TQMLangProjectReader().LoadProjectDB(file, db);
+    qint64 journalBytes = 0;
+    {
+        TQMRecoveryJournal journal(root, file);
+        journal.BeginOverFile(TQMFileStamp::Of(file), n);
+        // One write for all: a sync per step would make the setup take a minute.
+        std::vector<TQMJournalStep> steps;
+        for (int i = 0; i < kSteps; ++i)
+            steps.push_back(TQMJournalStep::OfString(db, qint32((qint64(i) * 7919) % n),
+                                                     {QStringLiteral("Getippter Text Nummer %1").arg(i), true, {}}));
+        journal.Append(steps);
+        journalBytes = journal.File().Size();
+    }
+    const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(root);
+    if (copies.size() != 1 || copies.front().JournalSteps != kSteps) {
+        State.SkipWithError("the journal is not listed whole");
+        return;
+    }
+    // Paired with a plain load of the project file: the ratio is what the journal adds.
+    TQMLangProjectDB plain;
+    RunPaired(
+        State,
+        [&] {
+            if (!LoadRecoveryCopy(copies.front(), db))
+                State.SkipWithError("not recovered");
+            benchmark::DoNotOptimize(db.ValueCount());
+        },
+        [&] {
+            TQMLangProjectReader().LoadProjectDB(file, plain);
+            benchmark::DoNotOptimize(plain.ValueCount());
+        });
+    State.counters["journal_bytes"] = double(journalBytes);
+    TQMRecoveryJournal(root, file).Remove();
+    DiscardRecoveryCopy(copies.front());
+}
+
+// The same backup gzip-compressed at level 1; "stored" is the backup's size over the project's.
+void BM_KeepBackupCompressed(benchmark::State& State) {
+    const int n = int(State.range(0));
+    const QString root = TempDir().filePath(QStringLiteral("data"));
+    const QString& project = ProjectFile(n);
+    QString backup;
+    for (auto _ : State)
+        backup = KeepBackup(root, project, 2, TQMBackupForm::Compressed).BackupFile;
+    State.counters["stored"] = double(QFileInfo(backup).size()) / double(QFileInfo(project).size());
+    SetPerItem(State, n, QFileInfo(project).size());
+}
+
 // A project for the checks: menu-like strings with accelerators, place markers and paragraph
 // breaks, most of them complete, a tenth of the native texts repeated elsewhere, in groups of
 // GroupSize strings.
@@ -396,6 +515,11 @@ BENCHMARK(BM_RecoverySnapshot) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_RecoverySnapshotReused) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_RecoveryWrite) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_KeepBackup) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_KeepBackupCompressed) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_JournalAppendOneString)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalAppend1000Strings)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalBeginOverFile) QM_AUTOSAVE_SIZES;
+BENCHMARK(BM_JournalRecover)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckAll) QM_AUTOSAVE_SIZES;
 BENCHMARK(BM_CheckStringChanged)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckGroupOf2000Changed)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);

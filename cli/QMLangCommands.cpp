@@ -202,6 +202,11 @@ constexpr TQMCommandInfo kCommands[] = {
      "the translation memory: import projects and TMX files, export TMX, count the entries, or keep a damaged "
      "memory aside and start a new one",
      RunMemoryCommand, false, true},
+    {"recover", 2, 2, false, false, false, "COPY OUT.qlp",
+     "write the work a recovery copy or journal holds (COPY: a file qmlang recovery lists) as OUT.qlp",
+     [](TQMCliContext& C, const TQMCommandArguments& A) {
+         return CommandRecover(C, EditorDataFolder(), A.File(0), A.File(1));
+     }},
 };
 
 int RunMemoryCommand(TQMCliContext& Context, const TQMCommandArguments& Arguments) {
@@ -581,9 +586,13 @@ int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QStr
         return Finish(Context, kExitOk);
     }
     Print(Context, QStringLiteral("Backups of \"%1\" in \"%2\":").arg(project, folder));
-    for (const TQMBackup& backup : backups)
-        Print(Context,
-              QStringLiteral("%1  %2 bytes  %3").arg(TimeText(backup.Time)).arg(backup.Size).arg(backup.FileName));
+    for (const TQMBackup& backup : backups) {
+        // A compressed one gives its project's size, which Restore Backup gives back, and its own.
+        const QString size = backup.Compressed
+                                 ? QStringLiteral("%1 bytes (%2 compressed)").arg(backup.Size).arg(backup.StoredSize)
+                                 : QStringLiteral("%1 bytes").arg(backup.Size);
+        Print(Context, QStringLiteral("%1  %2  %3").arg(TimeText(backup.Time), size, backup.FileName));
+    }
     return Finish(Context, kExitOk);
 }
 
@@ -611,10 +620,47 @@ int CommandRecovery(TQMCliContext& Context, const QString& DataFolder) {
         Print(Context, QStringLiteral("    %1, %2").arg(strings, owner));
         if (!copy.CopyFile.isEmpty())
             Print(Context, QStringLiteral("    copy: %1").arg(copy.CopyFile));
+        if (!copy.JournalFile.isEmpty()) {
+            QString journal = QStringLiteral("    journal: %1").arg(copy.JournalFile);
+            if (copy.JournalSteps >= 0)
+                journal += copy.JournalSteps == 1 ? QStringLiteral(", 1 step")
+                                                  : QStringLiteral(", %1 steps").arg(copy.JournalSteps);
+            if (!copy.BaseFile.isEmpty())
+                journal += copy.BaseFile == copy.CopyFile ? QStringLiteral(" over the copy")
+                                                          : QStringLiteral(" over the project file");
+            if (copy.JournalCutBytes > 0)
+                journal += QStringLiteral(" (and %1 bytes of a step cut short, left out)").arg(copy.JournalCutBytes);
+            Print(Context, journal);
+        }
         if (copy.Damaged)
             Print(Context, QStringLiteral("    damaged: %1").arg(copy.DamageReason));
     }
     return Finish(Context, kExitOk);
+}
+
+int CommandRecover(TQMCliContext& Context, const QString& DataFolder, const QString& Copy, const QString& OutFile) {
+    if (DataFolder.isEmpty())
+        return Fail(Context, QStringLiteral("cannot tell where the editor keeps its data"));
+    // Any file qmlang recovery lists for a copy names it: its description, copy or journal.
+    const QFileInfo named(Copy);
+    const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(DataFolder);
+    const auto found = std::find_if(copies.begin(), copies.end(), [&named](const TQMRecoveryCopy& C) {
+        for (const QString& file : {C.InfoFile, C.CopyFile, C.JournalFile}) {
+            if (!file.isEmpty() && QFileInfo(file) == named)
+                return true;
+        }
+        return false;
+    });
+    if (found == copies.end())
+        return Fail(Context,
+                    QStringLiteral("\"%1\" is none of the recovery copies in \"%2\"; qmlang recovery lists them")
+                        .arg(Copy, RecoveryFolder(DataFolder)));
+    if (!found->ProjectPath.isEmpty() && WouldOverwriteProject(Context, found->ProjectPath, OutFile))
+        return kExitError;
+    TQMLangProjectDB db;
+    if (const TQMRecoveryResult loaded = LoadRecoveryCopy(*found, db); !loaded)
+        return Fail(Context, loaded.Message);
+    return SaveProject(Context, OutFile, db);
 }
 
 int RunQmlang(const QList<QByteArray>& Arguments, QIODevice& Out, QIODevice& Err) {

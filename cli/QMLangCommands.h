@@ -65,6 +65,9 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
 int CommandBackups(TQMCliContext& Context, const QString& DataFolder, const QString& Project);
 // The editor's recovery copies in DataFolder.
 int CommandRecovery(TQMCliContext& Context, const QString& DataFolder);
+// The work of the recovery copy Copy (its description, copy or journal file) written as OutFile,
+// a journal replayed over its base; the project file itself is never written.
+int CommandRecover(TQMCliContext& Context, const QString& DataFolder, const QString& Copy, const QString& OutFile);
 
 // Fills the empty translations of Project from exact matches and writes OutFile: the projects
 // From in turn, then the memory (MemoryFile; the editor's when empty). With From given and no

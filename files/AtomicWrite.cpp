@@ -49,6 +49,41 @@ bool LeadsToKept(const QString& FileName, const TQMKeepFile& Keep) {
     return Keep.Identity.Valid && FileIdentityOf(FileName) == Keep.Identity;
 }
 
+#ifdef Q_OS_LINUX
+// Passes writes through to a file and has the kernel start writing each few MiB to the disk as
+// soon as they are written, without waiting for them: the sync before the rename then finds most
+// of the file already on its way, and the disk works while the writer is still producing, as it
+// does for a plain copy that reads and writes in turn.
+class TQMWritebackDevice : public QIODevice {
+public:
+    explicit TQMWritebackDevice(QFileDevice& Target) : FTarget(Target) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* Data, qint64 Size) override {
+        const qint64 written = FTarget.write(Data, Size);
+        if (written < 0) {
+            setErrorString(FTarget.errorString());
+            return written;
+        }
+        FWritten += written;
+        if (FWritten - FStarted >= kStride && FTarget.flush()) {
+            ::sync_file_range(FTarget.handle(), FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE);
+            FStarted = FWritten;
+        }
+        return written;
+    }
+
+private:
+    static constexpr qint64 kStride = 8 << 20;
+    QFileDevice& FTarget;
+    qint64 FWritten = 0;
+    qint64 FStarted = 0;
+};
+#endif
+
 bool RunWriter(QIODevice& Target, const TQMDeviceWriter& Writer, const TQMDeviceDecorator& Decorator, QString& Error) {
     bool ok;
     if (Decorator) {
@@ -196,7 +231,13 @@ TQMWriteResult WriteFileAtomically(const QString& FileName, const TQMDeviceWrite
         return TQMWriteResult::Failure(FileName, file.errorString());
 
     QString error;
-    if (!RunWriter(file, Writer, Decorator, error)) {
+#ifdef Q_OS_LINUX
+    TQMWritebackDevice writeback(file);
+    QIODevice& output = writeback;
+#else
+    QIODevice& output = file;
+#endif
+    if (!RunWriter(output, Writer, Decorator, error)) {
         file.cancelWriting();
         return TQMWriteResult::Failure(FileName, error);
     }

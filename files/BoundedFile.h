@@ -50,6 +50,10 @@ inline constexpr TQMFileBound kTmxFileBound{qint64(2) << 30, u"a TMX file"};
 // NAME.qlp.glossary.csv: a few hundred bytes a term; 8 MiB is some 40,000 terms.
 inline constexpr TQMFileBound kGlossaryFileBound{qint64(8) << 20, u"a glossary file"};
 
+// A recovery journal: about 100 bytes a step plus the changed texts; autosave starts a new one
+// long before it reaches 1 GiB.
+inline constexpr TQMFileBound kJournalFileBound{qint64(1) << 30, u"a recovery journal"};
+
 // Opens File, whose name is set, read-only when it is a regular file within Bound; the device is
 // then positioned at the start and File.size() is within the bound. The file is opened through
 // the descriptor that was checked, so File.fileName() is empty afterwards: the result names it.

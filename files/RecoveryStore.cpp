@@ -49,22 +49,68 @@ QString DescriptionName(const QString& Id) {
     return Id + QStringLiteral(".json");
 }
 
-// A recovery file's name taken apart: <id>.json or <id>-<generation>.qlp, the id being
-// <key>-<pid>-<token> (see the header). Id is empty for a name that is not one of ours.
+// A recovery file's name taken apart: <id>.json, <id>-<generation>.qlp or <id>-<generation>.qlj,
+// the id being <key>-<pid>-<token> (see the header). Id is empty for a name that is not one of ours.
 struct TQMRecoveryName {
     QString Id;
     qint64 Pid = 0;
     bool IsCopy = false;
     quint64 Generation = 0;
+    bool IsJournal = false;
 };
 
 TQMRecoveryName ParseName(const QString& Name) {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("([0-9a-f]{8}-([0-9]{1,18})-[0-9a-f]{8})(?:\\.json|-([0-9]{1,19})\\.qlp)")));
+        QStringLiteral("([0-9a-f]{8}-([0-9]{1,18})-[0-9a-f]{8})(?:\\.json|-([0-9]{1,19})\\.ql(p|j))")));
     const QRegularExpressionMatch match = pattern.match(Name);
     if (!match.hasMatch())
         return {};
-    return {match.captured(1), match.captured(2).toLongLong(), match.hasCaptured(3), match.captured(3).toULongLong()};
+    const bool journal = match.captured(4) == QStringLiteral("j");
+    return {match.captured(1), match.captured(2).toLongLong(), match.hasCaptured(3) && !journal,
+            match.captured(3).toULongLong(), journal};
+}
+
+// The files of one id that hold work: its copies and journals.
+QStringList WorkFilesOf(const QDir& Folder, const QString& Id) {
+    QStringList files;
+    for (const QString& name : Folder.entryList({Id + QStringLiteral("-*.qlp"), Id + QStringLiteral("-*.qlj")},
+                                                QDir::Files | QDir::System | QDir::Hidden)) {
+        if (ParseName(name).Id == Id)
+            files << name;
+    }
+    return files;
+}
+
+quint64 NextGeneration() {
+    static std::atomic<quint64> generation{0};
+    return ++generation;
+}
+
+// Writes the description of Id, naming its copy and its journal (either may be empty, not both).
+TQMWriteResult WriteDescription(const QDir& Folder, const QString& Id, const QString& ProjectPath, qint32 Strings,
+                                const QString& CopyName, const QString& JournalName) {
+    QJsonObject description{
+        {QStringLiteral("format"), kRecoveryFormat},
+        {QStringLiteral("project"), ProjectPath.isEmpty() ? QString() : QFileInfo(ProjectPath).absoluteFilePath()},
+        {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("strings"), Strings},
+    };
+    if (!CopyName.isEmpty())
+        description.insert(QStringLiteral("copy"), CopyName);
+    if (!JournalName.isEmpty())
+        description.insert(QStringLiteral("journal"), JournalName);
+    const QByteArray json = QJsonDocument(description).toJson();
+    return WriteFileAtomically(Folder.filePath(DescriptionName(Id)), [&json](QIODevice& Device, QString& Error) {
+        return WriteAll(Device, json.constData(), json.size(), Error);
+    });
+}
+
+// Removes every copy and journal of Id but those named Keep.
+void RemoveOtherWork(const QDir& Folder, const QString& Id, const QStringList& Keep) {
+    for (const QString& old : WorkFilesOf(Folder, Id)) {
+        if (!Keep.contains(old))
+            QFile::remove(Folder.filePath(old));
+    }
 }
 
 #ifdef Q_OS_LINUX
@@ -213,13 +259,23 @@ bool ReadDescription(const QString& Folder, TQMRecoveryCopy& Copy) {
         return damaged(QStringLiteral("its description \"%1\" is of a newer format (%2) than this editor reads")
                            .arg(Copy.InfoFile)
                            .arg(format));
-    // A copy is named after its description: anything else is not ours to open or delete.
-    const QString copy = object.value(QStringLiteral("copy")).toString();
+    // A copy or journal is named after its description: anything else is not ours to open or delete.
     const QString id = QFileInfo(Copy.InfoFile).completeBaseName();
-    const TQMRecoveryName copyName = ParseName(copy);
-    if (copyName.Id != id || !copyName.IsCopy)
-        return lacks("copy");
-    Copy.CopyFile = QDir(Folder).filePath(copy);
+    const QJsonValue journal = object.value(QStringLiteral("journal"));
+    if (!journal.isUndefined()) {
+        const TQMRecoveryName journalName = ParseName(journal.toString());
+        if (journalName.Id != id || !journalName.IsJournal)
+            return lacks("journal");
+        Copy.JournalFile = QDir(Folder).filePath(journal.toString());
+    }
+    const QJsonValue copyValue = object.value(QStringLiteral("copy"));
+    if (!copyValue.isUndefined() || Copy.JournalFile.isEmpty()) {
+        const QString copy = copyValue.toString();
+        const TQMRecoveryName copyName = ParseName(copy);
+        if (copyName.Id != id || !copyName.IsCopy)
+            return lacks("copy");
+        Copy.CopyFile = QDir(Folder).filePath(copy);
+    }
     const QJsonValue project = object.value(QStringLiteral("project"));
     if (!project.isString())
         return lacks("project");
@@ -259,12 +315,93 @@ TQMRecoveryResult RemoveId(const QDir& Folder, const QString& Id) {
         result.Ok = false;
         return result;
     }
-    for (const QString& copy :
-         Folder.entryList({Id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::System | QDir::Hidden)) {
-        if (ParseName(copy).Id == Id && !RemoveIfThere(Folder.filePath(copy), result.Message))
+    for (const QString& file : WorkFilesOf(Folder, Id)) {
+        if (!RemoveIfThere(Folder.filePath(file), result.Message))
             result.Ok = false;
     }
     return result;
+}
+
+QString ChangedProjectFault(const QString& FileName) {
+    return QStringLiteral("the project file \"%1\" was changed after the journal began, so the journal's changes "
+                          "no longer fit it")
+        .arg(FileName);
+}
+
+QString OtherCopyFault(const QString& FileName) {
+    return QStringLiteral("the copy \"%1\" is not the one its journal was written over").arg(FileName);
+}
+
+// What keeps a journal's base from being the file the journal was written over; empty when it is.
+// Reads the project file only when its stamp changed, so a listing stays quick.
+QString BaseFault(const TQMRecoveryCopy& Copy, const TQMJournalBase& Base) {
+    if (Base.StringCount != Copy.StringCount)
+        return QStringLiteral("the journal \"%1\" is over %2 strings where its description says %3")
+            .arg(Copy.JournalFile)
+            .arg(Base.StringCount)
+            .arg(Copy.StringCount);
+    if (Base.Kind == TQMJournalBase::TQMKind::Copy) {
+        if (QFileInfo(Base.FileName) != QFileInfo(Copy.CopyFile))
+            return OtherCopyFault(Copy.CopyFile);
+        const TQMLoadResult probed = ProbeProjectFile(Copy.CopyFile);
+        if (!probed)
+            return CopyFault(probed);
+        if (probed.ItemsRead != Copy.StringCount)
+            return CountFault(Copy.CopyFile, probed.ItemsRead, Copy.StringCount);
+        return QFileInfo(Copy.CopyFile).size() == Base.Size ? QString() : OtherCopyFault(Copy.CopyFile);
+    }
+    const TQMFileStamp now = TQMFileStamp::Of(Base.FileName);
+    if (!now.Exists)
+        return QStringLiteral("the project file \"%1\" the journal was written over is gone").arg(Base.FileName);
+    if (now == Base.Stamp)
+        return {};
+    const TQMContentIdentity identity = IdentifyFile(Base.FileName);
+    if (!identity.Ok)
+        return QStringLiteral("the project file \"%1\" cannot be read: %2").arg(Base.FileName, identity.Reason);
+    return identity.Size == Base.Size && identity.Crc == Base.Crc ? QString() : ChangedProjectFault(Base.FileName);
+}
+
+// Reads a listed copy's journal for the listing: its counts, its time, and what is wrong with it.
+QString ExamineJournal(TQMRecoveryCopy& Copy) {
+    const TQMJournalContent journal = ReadJournal(Copy.JournalFile);
+    if (!journal.Ok)
+        return journal.Reason;
+    Copy.BaseFile = journal.Base.FileName;
+    Copy.JournalSteps = qint64(journal.Steps.size());
+    Copy.JournalCutBytes = journal.CutBytes;
+    // The description was written when the journal began; its last step is as late as the file.
+    const QDateTime appended = QFileInfo(Copy.JournalFile).lastModified().toUTC();
+    if (appended > Copy.Time)
+        Copy.Time = appended;
+    return BaseFault(Copy, journal.Base);
+}
+
+// Loads a journal's base into DB, checking it is the file the journal was written over, and
+// replays the journal's whole steps over it; the fault, or empty.
+QString ReplayJournal(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB) {
+    const TQMJournalContent journal = ReadJournal(Copy.JournalFile);
+    if (!journal.Ok)
+        return journal.Reason;
+    const TQMJournalBase& base = journal.Base;
+    const bool overCopy = base.Kind == TQMJournalBase::TQMKind::Copy;
+    if (const QString fault = BaseFault(Copy, base); !fault.isEmpty())
+        return fault;
+    TQMContentIdentity identity;
+    const TQMLoadResult loaded = LoadIdentifiedProject(base.FileName, DB, identity);
+    if (!loaded)
+        return overCopy ? CopyFault(loaded)
+                        : QStringLiteral("the project file the journal was written over cannot be read: %1")
+                              .arg(loaded.Message());
+    if (!identity.Ok)
+        return QStringLiteral("\"%1\" cannot be read: %2").arg(base.FileName, identity.Reason);
+    if (identity.Size != base.Size || identity.Crc != base.Crc)
+        return overCopy ? OtherCopyFault(base.FileName) : ChangedProjectFault(base.FileName);
+    if (DB.ValueCount() != Copy.StringCount)
+        return CountFault(base.FileName, DB.ValueCount(), Copy.StringCount);
+    QString error;
+    if (!ApplyJournalSteps(journal.Steps, DB, error))
+        return QStringLiteral("the journal \"%1\" does not fit its base: %2").arg(Copy.JournalFile, error);
+    return {};
 }
 
 } // namespace
@@ -274,10 +411,9 @@ QString RecoveryFolder(const QString& Root) {
 }
 
 TQMWriteResult WriteRecoveryCopy(const QString& Root, const QString& ProjectPath, const TQMLangProjectDB& Snapshot) {
-    static std::atomic<quint64> generation{0};
     const QDir folder(RecoveryFolder(Root));
     const QString id = CopyId(ProjectPath);
-    const QString copyName = QStringLiteral("%1-%2.qlp").arg(id).arg(++generation);
+    const QString copyName = QStringLiteral("%1-%2.qlp").arg(id).arg(NextGeneration());
     const QString copyFile = folder.filePath(copyName);
     QString reason;
     if (!MakeFolder(folder.path(), reason))
@@ -287,29 +423,14 @@ TQMWriteResult WriteRecoveryCopy(const QString& Root, const QString& ProjectPath
     if (!copied)
         return copied;
 
-    const QJsonObject description{
-        {QStringLiteral("format"), kRecoveryFormat},
-        {QStringLiteral("project"), ProjectPath.isEmpty() ? QString() : QFileInfo(ProjectPath).absoluteFilePath()},
-        {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("strings"), Snapshot.ValueCount()},
-        {QStringLiteral("copy"), copyName},
-    };
-    const QByteArray json = QJsonDocument(description).toJson();
-    const TQMWriteResult described =
-        WriteFileAtomically(folder.filePath(DescriptionName(id)), [&json](QIODevice& Device, QString& Error) {
-            return WriteAll(Device, json.constData(), json.size(), Error);
-        });
+    const TQMWriteResult described = WriteDescription(folder, id, ProjectPath, Snapshot.ValueCount(), copyName, {});
     if (!described) {
         QFile::remove(copyFile);
         return described;
     }
     // The previous copy is no longer named by the description. One left behind here (a failed
     // removal) goes with the next write or with RemoveRecoveryCopy.
-    for (const QString& old :
-         folder.entryList({id + QStringLiteral("-*.qlp")}, QDir::Files | QDir::System | QDir::Hidden)) {
-        if (old != copyName)
-            QFile::remove(folder.filePath(old));
-    }
+    RemoveOtherWork(folder, id, {copyName});
     return TQMWriteResult::Success(copyFile);
 }
 
@@ -326,11 +447,11 @@ TQMRecoveryResult DiscardRecoveryCopy(const TQMRecoveryCopy& Copy) {
 }
 
 std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root) {
-    // Every file of one id together: its description, if any, and its project files.
+    // Every file of one id together: its description, if any, and its copies and journals.
     struct TQMIdFiles {
         qint64 Pid = 0;
         QFileInfo Description;
-        QFileInfo NewestCopy;
+        QFileInfo Newest; // the newest copy or journal
         quint64 NewestGeneration = 0;
     };
     const QDir folder(RecoveryFolder(Root));
@@ -344,10 +465,12 @@ std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root) {
             continue;
         TQMIdFiles& files = ids[name.Id];
         files.Pid = name.Pid;
-        if (!name.IsCopy) {
+        if (!name.IsCopy && !name.IsJournal) {
             files.Description = file;
-        } else if (files.NewestCopy.filePath().isEmpty() || name.Generation > files.NewestGeneration) {
-            files.NewestCopy = file;
+        } else if (files.Newest.filePath().isEmpty() || name.Generation > files.NewestGeneration ||
+                   (name.Generation == files.NewestGeneration && name.IsCopy)) {
+            // A copy and the journal over it share a generation: the copy stands for both.
+            files.Newest = file;
             files.NewestGeneration = name.Generation;
         }
     }
@@ -359,29 +482,34 @@ std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root) {
         if (files.Description.filePath().isEmpty()) {
             // Left by a crash between a copy and its description, or inside a removal. While its
             // process runs, that process may be about to describe or remove it.
-            copy.Time = files.NewestCopy.lastModified().toUTC();
+            copy.Time = files.Newest.lastModified().toUTC();
             if (WriterRuns(files.Pid, copy.Time))
                 continue;
-            copy.CopyFile = files.NewestCopy.absoluteFilePath();
-            copy.StringCount = ProbeProjectFile(copy.CopyFile).ItemsRead;
+            copy.CopyFile = files.Newest.absoluteFilePath();
+            const bool journal = ParseName(files.Newest.fileName()).IsJournal;
+            copy.StringCount = journal ? -1 : ProbeProjectFile(copy.CopyFile).ItemsRead;
             copy.Damaged = true;
-            copy.DamageReason = QStringLiteral("the copy \"%1\" has no description beside it (a write or a "
+            copy.DamageReason = QStringLiteral("the %1 \"%2\" has no description beside it (a write or a "
                                                "removal was cut short)")
-                                    .arg(copy.CopyFile);
+                                    .arg(journal ? QStringLiteral("journal") : QStringLiteral("copy"), copy.CopyFile);
             copies.push_back(copy);
             continue;
         }
         copy.InfoFile = files.Description.absoluteFilePath();
         if (ReadDescription(folder.path(), copy)) {
-            const TQMLoadResult probed = ProbeProjectFile(copy.CopyFile);
-            if (!probed)
-                copy.DamageReason = CopyFault(probed);
-            else if (probed.ItemsRead != copy.StringCount)
-                copy.DamageReason = CountFault(copy.CopyFile, probed.ItemsRead, copy.StringCount);
+            if (!copy.JournalFile.isEmpty()) {
+                copy.DamageReason = ExamineJournal(copy);
+            } else {
+                const TQMLoadResult probed = ProbeProjectFile(copy.CopyFile);
+                if (!probed)
+                    copy.DamageReason = CopyFault(probed);
+                else if (probed.ItemsRead != copy.StringCount)
+                    copy.DamageReason = CountFault(copy.CopyFile, probed.ItemsRead, copy.StringCount);
+            }
             copy.Damaged = !copy.DamageReason.isEmpty();
-        } else if (copy.CopyFile.isEmpty() && !files.NewestCopy.filePath().isEmpty()) {
+        } else if (copy.CopyFile.isEmpty() && !files.Newest.filePath().isEmpty()) {
             // The description cannot say which copy is its own; the newest is the one to discard.
-            copy.CopyFile = files.NewestCopy.absoluteFilePath();
+            copy.CopyFile = files.Newest.absoluteFilePath();
         }
         if (!copy.Time.isValid())
             copy.Time = files.Description.lastModified().toUTC();
@@ -396,13 +524,12 @@ std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root) {
 TQMRecoveryResult LoadRecoveryCopy(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB) {
     DB.ClearDB();
     QString fault = Copy.Damaged ? Copy.DamageReason : QString();
-    if (fault.isEmpty() && Copy.CopyFile.isEmpty())
+    if (fault.isEmpty() && Copy.CopyFile.isEmpty() && Copy.JournalFile.isEmpty())
         fault = QStringLiteral("no copy is named");
-    if (fault.isEmpty()) {
-        QFile file(Copy.CopyFile);
-        TQMLoadResult loaded = OpenBoundedFile(file, kProjectFileBound);
-        if (loaded)
-            loaded = TQMLangProjectReader().LoadProjectDB(file, DB, Copy.CopyFile);
+    if (fault.isEmpty() && !Copy.JournalFile.isEmpty()) {
+        fault = ReplayJournal(Copy, DB);
+    } else if (fault.isEmpty()) {
+        const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(Copy.CopyFile, DB);
         fault = loaded ? QString() : CopyFault(loaded);
         if (loaded && DB.ValueCount() != Copy.StringCount)
             fault = CountFault(Copy.CopyFile, DB.ValueCount(), Copy.StringCount);
@@ -411,4 +538,126 @@ TQMRecoveryResult LoadRecoveryCopy(const TQMRecoveryCopy& Copy, TQMLangProjectDB
         return {};
     DB.ClearDB();
     return {false, QStringLiteral("%1 cannot be opened: %2").arg(Subject(Copy), fault)};
+}
+
+TQMRecoveryJournal::TQMRecoveryJournal(QString Root, QString ProjectPath)
+    : FRoot(std::move(Root)), FProjectPath(std::move(ProjectPath)) {}
+
+TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMFileStamp& Loaded, qint32 StringCount) {
+    const QString project = QFileInfo(FProjectPath).absoluteFilePath();
+    if (FProjectPath.isEmpty() || !Loaded.Exists)
+        return TQMWriteResult::Failure(project, QStringLiteral("the project has no file to begin a journal over"));
+    if (TQMFileStamp::Of(project) != Loaded)
+        return TQMWriteResult::Failure(project, QStringLiteral("it was changed since it was loaded or saved"));
+    TQMContentIdentity identity = IdentifyFile(project);
+    if (identity.Ok && identity.Stamp != Loaded) {
+        identity.Ok = false;
+        identity.Reason = QStringLiteral("it was changed since it was loaded or saved");
+    }
+    if (!identity.Ok)
+        return TQMWriteResult::Failure(project, identity.Reason);
+    return BeginOverFile(identity, StringCount);
+}
+
+TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMContentIdentity& Loaded, qint32 StringCount) {
+    const QString project = QFileInfo(FProjectPath).absoluteFilePath();
+    if (FProjectPath.isEmpty() || !Loaded.Ok)
+        return TQMWriteResult::Failure(project, QStringLiteral("the project has no file to begin a journal over"));
+    if (TQMFileStamp::Of(project) != Loaded.Stamp)
+        return TQMWriteResult::Failure(project, QStringLiteral("it was changed since it was loaded or saved"));
+    TQMJournalBase base;
+    base.Kind = TQMJournalBase::TQMKind::ProjectFile;
+    base.FileName = project;
+    base.Size = Loaded.Size;
+    base.Crc = Loaded.Crc;
+    base.StringCount = StringCount;
+    base.Stamp = Loaded.Stamp;
+    return Begin(base, {});
+}
+
+TQMWriteResult TQMRecoveryJournal::BeginOverCopy(const TQMLangProjectDB& Snapshot) {
+    const QDir folder(RecoveryFolder(FRoot));
+    QString reason;
+    if (!MakeFolder(folder.path(), reason))
+        return TQMWriteResult::Failure(folder.path(), reason);
+    const QString copyName = QStringLiteral("%1-%2.qlp").arg(CopyId(FProjectPath)).arg(NextGeneration());
+    TQMContentIdentity identity;
+    const TQMWriteResult copied = SaveIdentifiedProject(folder.filePath(copyName), Snapshot, identity);
+    if (!copied)
+        return copied;
+    if (!identity.Ok) {
+        QFile::remove(folder.filePath(copyName));
+        return TQMWriteResult::Failure(folder.filePath(copyName), identity.Reason);
+    }
+    TQMJournalBase base;
+    base.Kind = TQMJournalBase::TQMKind::Copy;
+    base.FileName = copyName;
+    base.Size = identity.Size;
+    base.Crc = identity.Crc;
+    base.StringCount = Snapshot.ValueCount();
+    base.Stamp = {true, identity.Size, 0, 0, 0};
+    const TQMWriteResult begun = Begin(base, copyName);
+    if (!begun)
+        QFile::remove(folder.filePath(copyName));
+    return begun;
+}
+
+TQMWriteResult TQMRecoveryJournal::Begin(const TQMJournalBase& Base, const QString& CopyName) {
+    FJournal.Close();
+    const QDir folder(RecoveryFolder(FRoot));
+    QString reason;
+    if (!MakeFolder(folder.path(), reason))
+        return TQMWriteResult::Failure(folder.path(), reason);
+    const QString id = CopyId(FProjectPath);
+    // A journal over a copy shares the copy's generation, so that the two are known as a pair.
+    const QString generation = QString::number(CopyName.isEmpty() ? NextGeneration() : ParseName(CopyName).Generation);
+    const QString journalName = QStringLiteral("%1-%2.qlj").arg(id, generation);
+    const TQMWriteResult created = FJournal.Create(folder.filePath(journalName), Base);
+    if (!created)
+        return created;
+    const TQMWriteResult described =
+        WriteDescription(folder, id, FProjectPath, Base.StringCount, CopyName, journalName);
+    if (!described) {
+        FJournal.Close();
+        QFile::remove(folder.filePath(journalName));
+        return described;
+    }
+    RemoveOtherWork(folder, id, {journalName, CopyName});
+    return created;
+}
+
+TQMRecoveryResult TQMRecoveryJournal::Remove() {
+    FJournal.Close();
+    return RemoveRecoveryCopy(FRoot, FProjectPath);
+}
+
+TQMSalvageResult SalvageRecoveryJournal(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB) {
+    DB.ClearDB();
+    TQMSalvageResult result;
+    const auto fail = [&](const QString& Fault) {
+        DB.ClearDB();
+        result.Ok = false;
+        result.Message = QStringLiteral("%1 cannot be opened: %2").arg(Subject(Copy), Fault);
+        return result;
+    };
+    if (Copy.JournalFile.isEmpty() || Copy.ProjectPath.isEmpty())
+        return fail(QStringLiteral("it is no journal over a project file"));
+    const TQMJournalContent journal = ReadJournal(Copy.JournalFile);
+    if (!journal.Ok)
+        return fail(journal.Reason);
+    if (const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(Copy.ProjectPath, DB); !loaded)
+        return fail(loaded.Message());
+    for (const TQMJournalStep& step : journal.Steps) {
+        for (const TQMJournalString& change : step.Strings) {
+            if (const pQMLangItem item = DB.FindValue(change.OValueCRC, change.OwnerCRC)) {
+                change.State.ApplyTo(*item);
+                ++result.Applied;
+            } else {
+                ++result.Missing;
+            }
+        }
+        if (step.Properties)
+            step.Properties->ApplyTo(DB);
+    }
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/IoResult.h"
+#include "files/RecoveryJournal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +21,11 @@ class TQMLangProjectDB;
 // <8 hex digits drawn once per process>: one copy per project and editor process, so two
 // editors on one project never replace or remove each other's copy, and a process after a
 // reboot that happens to get the same number is still another id.
+//
+// Instead of a whole copy, the work may be kept as a journal (RecoveryJournal.h) <id>-<n>.qlj of
+// the steps since a base: the description then names it as "journal", and the base is either a
+// copy written once ("copy", as above) or, without "copy", the project file itself as it was when
+// the journal began, which the journal's header identifies by stamp, size and CRC-32.
 inline constexpr int kRecoveryFormat = 1;
 
 // One copy found in the recovery folder.
@@ -29,7 +35,13 @@ struct TQMRecoveryCopy {
     QDateTime Time;          // when the copy was written (UTC)
     qint32 StringCount = -1; // -1 when the description cannot say
     QString CopyFile;        // the project file to recover from; empty when none is known
-    QString InfoFile;        // the description; empty for a copy found without one
+    // A journal's recovery: the journal, and the file it is replayed over (CopyFile, or the
+    // project file itself when the journal was written over it).
+    QString JournalFile;
+    QString BaseFile;
+    qint64 JournalSteps = -1;   // whole steps in the journal; -1 when it cannot say
+    qint64 JournalCutBytes = 0; // bytes after them: a step cut short by the end of the editor
+    QString InfoFile;           // the description; empty for a copy found without one
     qint64 ProcessId = 0;
     // The editor that wrote it still runs: the copy is its current one, not left by a crash.
     bool InUse = false;
@@ -65,6 +77,65 @@ TQMRecoveryResult DiscardRecoveryCopy(const TQMRecoveryCopy& Copy);
 // (damaged) only once its process is gone, so that a write in progress is not mistaken for one.
 std::vector<TQMRecoveryCopy> ListRecoveryCopies(const QString& Root);
 
-// Loads a listed copy into DB; a damaged copy, or one that no longer agrees with its description,
-// is refused and DB left empty.
+// Loads a listed copy into DB, a journal replayed over its base; a damaged copy, one that no longer
+// agrees with its description, or a journal whose base is no longer the file it was written over,
+// is refused with the reason and DB left empty. The steps of a journal before a cut are recovered.
 TQMRecoveryResult LoadRecoveryCopy(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB);
+
+// What SalvageRecoveryJournal could carry over.
+struct TQMSalvageResult : TQMRecoveryResult {
+    qint64 Applied = 0; // string changes put into a string of the same hashes
+    qint64 Missing = 0; // string changes to strings the project file no longer has
+};
+
+// What can still be had of a journal its base no longer fits (the project file was changed since
+// it began): the project file as it is now, with each string change of the journal put into the
+// first string of the same hashes (in the journal's order, so the latest change of each wins),
+// and the journal's properties. A string the file no longer has is counted as missing. Fails, DB left empty, when the
+// journal or the project file cannot be read.
+TQMSalvageResult SalvageRecoveryJournal(const TQMRecoveryCopy& Copy, TQMLangProjectDB& DB);
+
+// This process's journal of one project: what an autosave appends to instead of writing a whole
+// copy. Every call does its file work at once, so the editor runs it on its autosave worker; one
+// thread at a time.
+//
+// A journal begins over the project file as it was loaded or saved when the file is still so,
+// else over a copy of a snapshot. Beginning again (after the project was replaced, or to start
+// afresh once a journal has grown) makes a new journal; the description switches to it once it
+// is whole and the files before it go. Remove ends it all (a save, a clean close).
+class TQMRecoveryJournal {
+public:
+    // Root is the editor's data folder; ProjectPath the project's file (empty for a new project).
+    TQMRecoveryJournal(QString Root, QString ProjectPath);
+    // Leaves what it wrote, as a crash would: only Remove says the work is safe.
+    ~TQMRecoveryJournal() = default;
+
+    // Over the project file, which must still be the one stamped as Loaded when it was loaded or
+    // saved, holding StringCount strings: every step appended after is a change since then. Reads
+    // the file once for its CRC-32; fails, beginning nothing, when the file is no longer that one
+    // (then BeginOverCopy).
+    TQMWriteResult BeginOverFile(const TQMFileStamp& Loaded, qint32 StringCount);
+    // The same with the identity the load or save gave (LoadIdentifiedProject): no read at all.
+    TQMWriteResult BeginOverFile(const TQMContentIdentity& Loaded, qint32 StringCount);
+    // Over a copy of Snapshot written now: every step appended after is a change since Snapshot.
+    TQMWriteResult BeginOverCopy(const TQMLangProjectDB& Snapshot);
+    bool Begun() const { return FJournal.IsOpen(); }
+
+    // A step; fails before Begin. See TQMJournalFile for what a failure keeps.
+    TQMWriteResult Append(const TQMJournalStep& Step) { return FJournal.Append(Step); }
+    TQMWriteResult Append(const std::vector<TQMJournalStep>& Steps) { return FJournal.Append(Steps); }
+    TQMWriteResult Flush() { return FJournal.Flush(); }
+    // The journal being written, for its counts and its test seam.
+    TQMJournalFile& File() { return FJournal; }
+    const TQMJournalFile& File() const { return FJournal; }
+
+    // Closes the journal and removes every recovery file this process keeps of the project.
+    TQMRecoveryResult Remove();
+
+private:
+    TQMWriteResult Begin(const TQMJournalBase& Base, const QString& CopyName);
+
+    const QString FRoot;
+    const QString FProjectPath;
+    TQMJournalFile FJournal;
+};

@@ -63,6 +63,24 @@ TEST_F(DataFolderCommands, BackupsListsNewestFirst) {
               run.OutText().indexOf(QStringLiteral("  %1 bytes  ").arg(ProjectBytes(FProject).size())));
 }
 
+TEST_F(DataFolderCommands, BackupsListsCompressedOnesWithBothSizes) {
+    ASSERT_TRUE(KeepBackup(Data(), Project(), 5));
+    ASSERT_TRUE(KeepBackup(Data(), Project(), 5, TQMBackupForm::Compressed));
+    const std::vector<TQMBackup> backups = ListBackups(Data(), Project());
+    ASSERT_EQ(backups.size(), 2u);
+    ASSERT_TRUE(backups[0].Compressed);
+    const TQMRun run = RunInProcess({QStringLiteral("backups"), Project()});
+    EXPECT_EQ(run.Exit, kExitOk) << run.Err.constData();
+    EXPECT_EQ(run.OutText(),
+              QStringLiteral("Backups of \"%1\" in \"%2\":\n"
+                             "%3  %4 bytes (%5 compressed)  %6\n"
+                             "%7  %4 bytes  %8\n")
+                  .arg(Project(), BackupFolder(Data(), Project()), backups[0].Time.toString(Qt::ISODateWithMs))
+                  .arg(ProjectBytes(FProject).size())
+                  .arg(backups[0].StoredSize)
+                  .arg(backups[0].FileName, backups[1].Time.toString(Qt::ISODateWithMs), backups[1].FileName));
+}
+
 TEST_F(DataFolderCommands, RecoveryListsCopiesAndWhatIsWrongWithThem) {
     const TQMRun none = RunInProcess({QStringLiteral("recovery")});
     EXPECT_EQ(none.Exit, kExitOk);
@@ -101,6 +119,68 @@ TEST_F(DataFolderCommands, RecoveryListsCopiesAndWhatIsWrongWithThem) {
                                 .arg(cut.Time.toString(Qt::ISODateWithMs), cut.CopyFile);
     const QString header = QStringLiteral("Recovery copies in \"%1\":\n").arg(RecoveryFolder(Data()));
     EXPECT_EQ(run.OutText(), header + (copies[0].ProjectPath.isEmpty() ? cutText + oursText : oursText + cutText));
+}
+
+// A journal left by an editor that ended is listed with its steps and base; recover writes the
+// work it holds, replayed over the project file, and never over that file itself.
+TEST_F(DataFolderCommands, RecoveryListsJournalsAndRecoverWritesTheirWork) {
+    TQMLangProjectDB changed;
+    changed.Assign(FProject);
+    changed.GetValue(0, 1)->TValue = QStringLiteral("Neu");
+    changed.LangAuthor = QStringLiteral("Jemand");
+    const TQMFileStamp stamp = TQMFileStamp::Of(Project());
+    const pid_t child = fork();
+    if (child == 0) {
+        TQMRecoveryJournal journal(Data(), Project());
+        TQMJournalStep properties;
+        properties.Properties = TQMProjectProperties::Of(changed);
+        _exit(journal.BeginOverFile(stamp, FProject.ValueCount()) &&
+                      journal.Append(
+                          TQMJournalStep::OfString(FProject, 1, TQMStringState::Of(*changed.GetValue(0, 1)))) &&
+                      journal.Append(properties)
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(Data());
+    ASSERT_EQ(copies.size(), 1u);
+    const TQMRecoveryCopy& copy = copies[0];
+
+    const TQMRun listed = RunInProcess({QStringLiteral("recovery")});
+    EXPECT_EQ(listed.Exit, kExitOk) << listed.Err.constData();
+    EXPECT_EQ(listed.OutText(),
+              QStringLiteral("Recovery copies in \"%1\":\n"
+                             "%2  %3\n"
+                             "    8 strings, left by an editor that is no longer running\n"
+                             "    journal: %4, 2 steps over the project file\n")
+                  .arg(RecoveryFolder(Data()), copy.Time.toString(Qt::ISODateWithMs), Project(), copy.JournalFile));
+
+    const QString out = FDir.filePath(QStringLiteral("recovered.qlp"));
+    for (const QString& named : {copy.InfoFile, copy.JournalFile}) {
+        QFile::remove(out);
+        const TQMRun run = RunInProcess({QStringLiteral("recover"), named, out});
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err.constData();
+        EXPECT_TRUE(FileBytes(out) == ProjectBytes(changed));
+    }
+    const TQMRun onto = RunInProcess({QStringLiteral("recover"), copy.InfoFile, Project()});
+    EXPECT_EQ(onto.Exit, kExitError);
+    EXPECT_TRUE(onto.ErrText().contains(QStringLiteral("is the project being read"))) << onto.Err.constData();
+    EXPECT_TRUE(FileBytes(Project()) == ProjectBytes(FProject));
+    const TQMRun unknown = RunInProcess({QStringLiteral("recover"), Project(), out});
+    EXPECT_EQ(unknown.Exit, kExitError);
+    EXPECT_TRUE(unknown.ErrText().contains(QStringLiteral("is none of the recovery copies")))
+        << unknown.Err.constData();
+
+    // Once the project file changed, the journal no longer fits it and nothing is written.
+    SaveProject(Project(), changed);
+    QFile::remove(out);
+    const TQMRun stale = RunInProcess({QStringLiteral("recover"), copy.InfoFile, out});
+    EXPECT_EQ(stale.Exit, kExitError);
+    EXPECT_TRUE(stale.ErrText().contains(QStringLiteral("was changed after the journal began")))
+        << stale.Err.constData();
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST_F(DataFolderCommands, TheProgramFindsTheEditorsFolder) {

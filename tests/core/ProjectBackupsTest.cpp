@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/Files.h"
+#include "tests/support/Projects.h"
 
 namespace {
 
@@ -165,6 +167,97 @@ TEST_F(Backups, AVeryLongProjectNameStillGetsBackups) {
     ASSERT_TRUE(result) << result.Message().toStdString();
     EXPECT_EQ(FileBytes(result.BackupFile), "content");
     EXPECT_EQ(ListBackups(Root(), project).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class CompressedBackups : public Backups {
+protected:
+    void SetUp() override {
+        Backups::SetUp();
+        FillEveryOwnerProject(FProject);
+        for (int i = 0; i < 300; ++i)
+            FProject.AddValue(QStringLiteral("More"), QStringLiteral("Text %1").arg(i));
+        SaveProject(Project(), FProject);
+    }
+    TQMLangProjectDB FProject;
+};
+
+// A compressed backup is listed with the size of the project it holds, loads as that project,
+// takes a fraction of its room, and is a gzip file: gunzip gives the project file back.
+TEST_F(CompressedBackups, HoldTheProjectInAFractionOfItsRoomAndGunzipBack) {
+    const QByteArray original = FileBytes(Project());
+    const TQMBackupResult kept = KeepBackup(Root(), Project(), 5, TQMBackupForm::Compressed);
+    ASSERT_EQ(kept.status, TQMBackupResult::Status::Kept) << kept.Message().toStdString();
+    EXPECT_TRUE(kept.BackupFile.endsWith(QStringLiteral(".qlp.gz"))) << kept.BackupFile.toStdString();
+    const std::vector<TQMBackup> backups = ListBackups(Root(), Project());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(backups[0].Compressed);
+    EXPECT_EQ(backups[0].Size, original.size());
+    EXPECT_EQ(backups[0].StoredSize, QFileInfo(kept.BackupFile).size());
+    EXPECT_LT(backups[0].StoredSize * 10, backups[0].Size);
+
+    TQMLangProjectDB loaded;
+    const TQMLoadResult result = LoadBackup(backups[0], loaded);
+    ASSERT_TRUE(result) << result.Message().toStdString();
+    EXPECT_TRUE(SameContent(loaded, FProject));
+
+    QProcess gunzip;
+    gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), kept.BackupFile});
+    ASSERT_TRUE(gunzip.waitForFinished(30000));
+    EXPECT_EQ(gunzip.exitCode(), 0) << gunzip.readAllStandardError().toStdString();
+    EXPECT_TRUE(gunzip.readAllStandardOutput() == original);
+}
+
+// Backups of both forms, as after the editor switched to compressed ones, are listed, loaded
+// and rotated as one series.
+TEST_F(CompressedBackups, PlainAndCompressedBackupsAreOneSeries) {
+    QList<QByteArray> versions;
+    for (int i = 0; i < 4; ++i) {
+        versions.prepend(FileBytes(Project()));
+        const TQMBackupForm form = i < 2 ? TQMBackupForm::Plain : TQMBackupForm::Compressed;
+        ASSERT_TRUE(KeepBackup(Root(), Project(), 3, form));
+        FProject.GetValue(0, 0)->TValue = QStringLiteral("Version %1").arg(i);
+        SaveProject(Project(), FProject);
+    }
+    const std::vector<TQMBackup> backups = ListBackups(Root(), Project());
+    ASSERT_EQ(backups.size(), 3u) << "the oldest, a plain one, went";
+    const bool compressed[] = {true, true, false};
+    for (std::size_t i = 0; i < backups.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(backups[i].Compressed, compressed[i]);
+        TQMLangProjectDB loaded;
+        ASSERT_TRUE(LoadBackup(backups[i], loaded));
+        EXPECT_TRUE(ProjectBytes(loaded) == versions[qsizetype(i)]);
+    }
+}
+
+// A compressed backup damaged anywhere is refused with the reason, as a damaged project file is.
+TEST_F(CompressedBackups, ADamagedOneIsRefused) {
+    const TQMBackupResult kept = KeepBackup(Root(), Project(), 5, TQMBackupForm::Compressed);
+    ASSERT_TRUE(kept);
+    const QByteArray whole = FileBytes(kept.BackupFile);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"cutInTheMiddle", whole.left(whole.size() / 2), "ends inside its compressed data"},
+        {"trailerCut", whole.left(whole.size() - 3), "ends inside its compressed data"},
+        {"crcWrong", whole.left(whole.size() - 8) + QByteArray(4, '\x55') + whole.right(4), "incorrect data check"},
+        {"notGzip", QByteArray("QLP") + whole.mid(3), "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(kept.BackupFile, c.bytes);
+        TQMLangProjectDB loaded;
+        const TQMLoadResult result = LoadBackup(ListBackups(Root(), Project()).at(0), loaded);
+        EXPECT_TRUE(result.IsDamaged()) << result.Message().toStdString();
+        EXPECT_TRUE(result.Reason.contains(QString::fromUtf8(c.reason))) << result.Reason.toStdString();
+        EXPECT_LT(loaded.ValueCount(), FProject.ValueCount());
+    }
 }
 
 } // namespace

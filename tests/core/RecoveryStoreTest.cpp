@@ -15,31 +15,20 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/core/RecoveryFolderTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/GoneProcess.h"
 #include "tests/support/Projects.h"
 
 namespace {
 
-class Recovery : public ::testing::Test {
+class Recovery : public RecoveryFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(FDir.isValid());
+        RecoveryFolderTest::SetUp();
         FillEveryOwnerProject(FProject);
     }
 
-    QString Root() const { return FDir.filePath(QStringLiteral("data")); }
-    QString Project() const { return FDir.filePath(QStringLiteral("story.qlp")); }
-    QStringList Files() const { return FilesIn(RecoveryFolder(Root())); }
-
-    // The one copy in the folder.
-    TQMRecoveryCopy OnlyCopy() const {
-        const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(Root());
-        EXPECT_EQ(copies.size(), 1u);
-        return copies.empty() ? TQMRecoveryCopy{} : copies.front();
-    }
-
-    QTemporaryDir FDir;
     TQMLangProjectDB FProject;
 };
 
