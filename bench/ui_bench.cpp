@@ -9,11 +9,11 @@
 #include "files/SaveLangProjectDB.h"
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMFileDialogs.h"
-#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/StringFilter.h"
+#include "ui/session/Autosave.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,27 +11,22 @@
 #include <QToolButton>
 
 void TMainform::UpdateDBView() {
-    FSameText.Reset();
-    if (FDB->ValueCount() >= 1) {
+    // The session makes the checks first (the tree's counts and the "Warnings" filter ask them)
+    // and then says so: ShowProjectContents.
+    FSession->TakeContents();
+}
+
+void TMainform::ShowProjectContents() {
+    if (DBValid()) {
         EnableEditor(true);
-        FDBValid = true;
-        // The checks first: the tree's counts and the "Warnings" filter ask them.
-        EnsureChecks();
         DBViewModel->ShowProject();
         OpenFilteredGroups();
-        // The first string the translator shows asks for its global index and its history, each
-        // through an index over the whole project. Built here, where the project has just been
-        // replaced and the translator waits anyway, they do not hold up that first string, which
-        // may be the first one a key typed into the filter shows.
-        FDB->GlobalIndexOf(0, 0);
-        FSameText.Build(*FDB);
         // The first group the tree shows (the filter may hide the first of the project).
         FocusNode(DBViewModel->index(0, 0));
         DBView->setFocus();
-        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
+        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FSession->DB().ValueCount()) +
                                  QStringLiteral(" strings"));
     } else {
-        FDBValid = false;
         DBViewClear();
         SetFileName(QString());
         EnableEditor(false);
@@ -44,13 +39,9 @@ void TMainform::UpdateDBView() {
 }
 
 void TMainform::DBViewClear() {
-    FSameText.Reset();
-    const bool hadFocus = DBView->currentIndex().isValid();
-    DropChecks();
-    DBViewModel->Clear();
-    // The panel must not go on showing a string of the contents just removed.
-    if (hadFocus)
-        LoadFocusedNode(QModelIndex());
+    // The session drops what it built from the contents, after saying so: the tree and the panel
+    // are emptied first (ProjectAboutToBeReplaced).
+    FSession->DropContents();
 }
 
 void TMainform::EnableEditor(bool Enable) {
@@ -64,7 +55,7 @@ void TMainform::EnableEditor(bool Enable) {
 }
 
 pQMLangItem TMainform::GetNodeItem(const QModelIndex& Node) const {
-    if (!FDBValid)
+    if (!DBValid())
         return nullptr;
     try {
         return DBViewModel->ItemOf(Node);
@@ -83,16 +74,19 @@ pQMLangItem TMainform::FocusedItem() const {
 }
 
 void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     LoadFocusedNode(Node);
 }
 
 void TMainform::LoadFocusedNode(const QModelIndex& Node) {
+    // The session says which string is focused now (ShowFocusedString), also when it is the same.
+    FSession->SetFocusedIndex(NodeIndex(Node.siblingAtColumn(0)));
+}
+
+void TMainform::ShowFocusedString() {
     const TQMUpdateGuard updating(FUpdateCount);
-    // Typing in the string now shown is a step of its own.
-    ++FTypingSession;
-    const pQMLangItem item = GetNodeItem(Node);
+    const pQMLangItem item = FSession->FocusedItem();
     if (item) {
         DefaultEdit->setEnabled(true);
         TranslationEdit->setEnabled(true);
@@ -165,7 +159,7 @@ void TMainform::FocusEditorOfNode() {
 }
 
 void TMainform::DBViewToolButtonClick() {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     try {
         if (DBViewToolButton->data().toInt() == 0) {

@@ -10,8 +10,8 @@
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
-#include "ui/main/TranslationHistory.h"
-#include "ui/main/UndoCommands.h"
+#include "ui/session/TranslationHistory.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,7 +26,7 @@ void TMainform::MenuEditClick() {
     for (QAction* action :
          {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuPreviousUnfinished, MenuNextUnfinished,
           MenuCut, MenuCopy, MenuPaste, MenuFind, MenuGoTo, MenuMarkAllAsCompleted})
-        action->setEnabled(FDBValid);
+        action->setEnabled(DBValid());
     MenuPreferences->setEnabled(true);
     UpdateUndoItems();
 }
@@ -49,14 +49,14 @@ void TMainform::CopyToolButtonClick() {
 
 void TMainform::MenuCutClick() {
     RunCommand([this] {
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         const pQMLangItem item = ItemAt(index);
         if (!item)
             return;
         QGuiApplication::clipboard()->setText(item->TValue);
         // The completion mark stays.
-        FUndoStack->push(
-            new TQMReplaceTranslationCommand(*this, index, QString(), TQMReplaceTranslationCommand::TQMKind::Cut));
+        UndoStack()->push(
+            new TQMReplaceTranslationCommand(*FSession, index, QString(), TQMReplaceTranslationCommand::TQMKind::Cut));
     });
 }
 
@@ -66,15 +66,15 @@ void TMainform::CutToolButtonClick() {
 
 void TMainform::MenuPasteClick() {
     RunCommand([this] {
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         if (index < 0)
             return;
         const std::optional<QString> text = PastedText(QGuiApplication::clipboard()->mimeData());
         if (!text)
             return;
         // Replaces the whole translation; the completion mark stays.
-        FUndoStack->push(
-            new TQMReplaceTranslationCommand(*this, index, *text, TQMReplaceTranslationCommand::TQMKind::Paste));
+        UndoStack()->push(
+            new TQMReplaceTranslationCommand(*FSession, index, *text, TQMReplaceTranslationCommand::TQMKind::Paste));
     });
 }
 
@@ -84,7 +84,7 @@ void TMainform::PasteToolButtonClick() {
 
 void TMainform::MenuFindClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         if (!FindDialog) {
             FindDialog = new TQMFindDialog(this);
@@ -93,7 +93,7 @@ void TMainform::MenuFindClick() {
             connect(FindDialog, &TQMFindDialog::findNext, this, &TMainform::FindDialogFind);
             // Back from the search, the translator goes on typing where the search led.
             connect(FindDialog, &QDialog::finished, this, [this] {
-                if (!FDBValid)
+                if (!DBValid())
                     return;
                 activateWindow();
                 FocusEditorOfNode();
@@ -114,9 +114,9 @@ void TMainform::FindDialogShow() {
 
 void TMainform::FindDialogFind() {
     RunCommand([this] {
-        if (!FDBValid || !FindDialog)
+        if (!DBValid() || !FindDialog)
             return;
-        const std::optional<TQMItemPlace> place = FFindPosition.FindNext(*FDB, FindDialog->SearchText());
+        const std::optional<TQMItemPlace> place = FFindPosition.FindNext(DB(), FindDialog->SearchText());
         if (!place)
             return;
         FocusString(place->GroupIndex, place->ValueIndex);
@@ -129,7 +129,7 @@ void TMainform::MenuGoToClick() {
     QString entry;
     bool entered = false;
     RunCommand([&] {
-        if (FDBValid)
+        if (DBValid())
             entered = FPrompts->InputText(this, kGoToCaption.toString(), kGoToPrompt.toString(), entry);
     });
     if (!entered)
@@ -137,7 +137,7 @@ void TMainform::MenuGoToClick() {
     // From here on a failure (an entry that is no number, a string that is gone) ends the command
     // without a word and without a change.
     try {
-        if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry)) {
+        if (const std::optional<TQMItemPlace> place = GoToTarget(DB(), entry)) {
             FocusString(place->GroupIndex, place->ValueIndex);
             FocusEditorOfNode();
         }
@@ -151,7 +151,7 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
-        form.SetKeeping(FKeeping, FDataFolder);
+        form.SetKeeping(FKeeping, DataFolder());
         // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
         // the tree in the new colours at once. The editors pick up the keyword setting at their
         // next change. The numbers count from Ok.
@@ -196,8 +196,8 @@ void TMainform::UpdateHistory(bool Show) {
     // A history that cannot be built is no reason to stop the translator: the button just keeps
     // the state it had.
     try {
-        const pQMLangItem current = Show ? FocusedItem() : nullptr;
-        const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current, &FSameText);
+        const pQMLangItem current = Show ? FSession->FocusedItem() : nullptr;
+        const QList<TQMHistoryEntry> entries = BuildHistory(DB(), current, &FSession->SameText());
         // The entries name strings by global index, which means other strings once the project is
         // replaced, so they go with every rebuild. The entry being chosen may be the one that
         // rebuilds the list: it is deleted only once its own signal is over.
@@ -236,14 +236,14 @@ void TMainform::HistoryPopupMenuClick(QAction* Sender) {
         if (!Sender || Sender->data().typeId() != QMetaType::Int)
             return;
         const qint32 chosen = Sender->data().toInt();
-        const qint32 focused = FocusedIndex();
+        const qint32 focused = FSession->FocusedIndex();
         const pQMLangItem source = ItemAt(chosen);
         // The focused string is never offered to itself: an entry naming it is left over.
         if (!source || focused < 0 || chosen == focused)
             return;
         // The completion mark and the flags stay as they are.
-        FUndoStack->push(new TQMReplaceTranslationCommand(*this, focused, source->TValue,
-                                                          TQMReplaceTranslationCommand::TQMKind::HistoryPick));
+        UndoStack()->push(new TQMReplaceTranslationCommand(*FSession, focused, source->TValue,
+                                                           TQMReplaceTranslationCommand::TQMKind::HistoryPick));
         UpdateHistory(true);
     });
 }

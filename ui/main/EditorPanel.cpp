@@ -9,7 +9,7 @@
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
-#include "ui/main/UndoCommands.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -28,16 +28,17 @@ QString TMainform::EditTextToDBText(const QString& Text) {
 
 void TMainform::TranslationEditChange() {
     if (FUpdateCount == 0) {
-        if (const qint32 index = FocusedIndex(); index >= 0)
-            FUndoStack->push(new TQMTypingCommand(
-                *this, index, EditTextToDBText(EditorPlainText(*TranslationEdit->document())), FTypingSession));
+        if (const qint32 index = FSession->FocusedIndex(); index >= 0)
+            UndoStack()->push(new TQMTypingCommand(*FSession, index,
+                                                   EditTextToDBText(EditorPlainText(*TranslationEdit->document())),
+                                                   FSession->TypingSession()));
     }
     HighlightEditorKeywords(*TranslationEdit);
     UpdateTranslationRoom();
 }
 
 void TMainform::UpdateTranslationRoom() {
-    const pQMLangItem item = FocusedItem();
+    const pQMLangItem item = FSession->FocusedItem();
     const qsizetype length = item ? item->TValue.size() : 0;
     QLabel& panel = *StatusPanels[2];
     panel.setText(TranslationRoomText(length));
@@ -55,24 +56,24 @@ void TMainform::IsTranslatedCheckboxClick() {
     RunCommand([this] {
         if (FUpdateCount != 0)
             return;
-        if (const qint32 index = FocusedIndex(); index >= 0)
-            FUndoStack->push(new TQMCompletionCommand(*this, index, IsTranslatedCheckbox->isChecked()));
+        if (const qint32 index = FSession->FocusedIndex(); index >= 0)
+            UndoStack()->push(new TQMCompletionCommand(*FSession, index, IsTranslatedCheckbox->isChecked()));
     });
 }
 
 void TMainform::DeleteTranslationButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         if (index < 0)
             return;
         if (FPrompts->Ask(this, QStringLiteral("Do you want to revert the translation to the default?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
         if (const pQMLangItem item = ItemAt(index))
-            FUndoStack->push(new TQMReplaceTranslationCommand(*this, index, item->OValue,
-                                                              TQMReplaceTranslationCommand::TQMKind::Revert));
+            UndoStack()->push(new TQMReplaceTranslationCommand(*FSession, index, item->OValue,
+                                                               TQMReplaceTranslationCommand::TQMKind::Revert));
     });
 }
 
@@ -86,7 +87,7 @@ void TMainform::DeleteTranslationToolButtonClick() {
 
 void TMainform::PreviousStringButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         FocusNode(PreviousNode(FocusedNode()));
         FocusEditorOfNode();
@@ -95,7 +96,7 @@ void TMainform::PreviousStringButtonClick() {
 
 void TMainform::NextStringButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         FocusNode(NextNode(FocusedNode()));
         FocusEditorOfNode();
@@ -114,8 +115,8 @@ void TMainform::ContinueButtonClick() {
     RunCommand([this] {
         // The box shows the mark at once: on the last string the focus stays there to see it.
         // Without a string to mark, Continue only moves.
-        if (const qint32 index = FUpdateCount == 0 ? FocusedIndex() : -1; index >= 0)
-            FUndoStack->push(new TQMContinueCommand(*this, index));
+        if (const qint32 index = FUpdateCount == 0 ? FSession->FocusedIndex() : -1; index >= 0)
+            UndoStack()->push(new TQMContinueCommand(*FSession, index));
         else
             StepToNextNode();
     });
@@ -125,8 +126,8 @@ void TMainform::MenuMarkAllAsCompletedClick() {
     if (FUpdateCount != 0)
         return;
     RunCommand([this] {
-        if (FDBValid)
-            FUndoStack->push(new TQMMarkAllCompletedCommand(*this));
+        if (DBValid())
+            UndoStack()->push(new TQMMarkAllCompletedCommand(*FSession));
     });
 }
 

@@ -261,7 +261,7 @@ void TMainform::CreateToolbar() {
 void TMainform::CreateDBView() {
     DBView = new TQMDBView(centralWidget());
     DBView->setObjectName(QStringLiteral("DBView"));
-    DBViewModel = new TQMDBViewModel(*FDB, this);
+    DBViewModel = new TQMDBViewModel(DB(), this);
     DBViewModel->setObjectName(QStringLiteral("DBViewModel"));
     DBViewModel->SetImages(DBViewFlagImage(0), DBViewFlagImage(1));
     DBView->setModel(DBViewModel);

@@ -4,9 +4,9 @@
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMRowViews.h"
-#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/Prompts.h"
+#include "ui/session/Autosave.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QUndoStack>
@@ -35,7 +36,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
       DBExportDialog(QStringLiteral("Export Quillmark Language Project"),
                      QStringLiteral("Quillmark Language File (*.Lng)"), QStringLiteral("lng")),
       CSVExportDialog(QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.Csv)"), QStringLiteral("csv")),
-      FDB(std::make_unique<TQMLangProjectDB>()) {
+      FSession(std::make_unique<TQMProjectSession>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))) {
     if (Prompts) {
         FPrompts = Prompts;
     } else {
@@ -43,12 +44,12 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
         FPrompts = FOwnPrompts.get();
     }
     CreateControls();
+    ConnectSession();
     // The designed client area: tool bar 29, tree 501 and editor panel 200 pixels high.
     resize(842, 730 + MainMenu->sizeHint().height());
 
-    FDBValid = false;
     SetModified(false);
-    FFileName.clear();
+    StatusPanels[1]->setText(QString());
     FWelcomeDialog = true;
     FSyntaxHighlight = true;
     FHighlightStrings = true;
@@ -60,7 +61,8 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
 }
 
 TMainform::~TMainform() {
-    // The controls call back into this window, and the tree's model reads FDB: both are cut off
+    // The controls call back into this window, and the tree's model reads the session's project:
+    // both are cut off
     // and the controls removed while the window and its database still exist.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
@@ -72,33 +74,19 @@ TMainform::~TMainform() {
 }
 
 void TMainform::SetModified(bool Modified) {
-    if (!Modified)
-        FUndoStack->setClean();
-    else if (FDBValid)
-        FUndoStack->resetClean();
-    ShowModified(Modified);
-}
-
-void TMainform::ShowModified(bool Modified) {
-    if (Modified && FDBValid)
-        FModified = true;
-    if (!Modified)
-        FModified = false;
-    StatusPanels[1]->setText(FModified ? QStringLiteral("Modified") : QString());
-    // A change is due in the next recovery copy; a project saved, replaced or discarded needs none.
-    if (FAutosave && Modified && FModified)
-        FAutosave->Changed();
-    else if (FAutosave && !Modified)
-        FAutosave->Forget();
+    FSession->SetModified(Modified);
 }
 
 void TMainform::SetFileName(const QString& FileName) {
-    FFileName = FileName;
-    if (FFileName.isEmpty())
+    // The caption follows the session's file name (ConnectSession).
+    FSession->SetFileName(FileName);
+}
+
+void TMainform::ShowFileName(const QString& FileName) {
+    if (FileName.isEmpty())
         setWindowTitle(kCaption);
     else
-        setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FFileName).fileName() + QStringLiteral("]"));
-    LoadCheckIgnores();
+        setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FileName).fileName() + QStringLiteral("]"));
 }
 
 void TMainform::ShowErrorMessage() {
@@ -131,7 +119,7 @@ void TMainform::closeEvent(QCloseEvent* Event) {
 void TMainform::FormClose() {
     SaveSettings();
     // Saved, or given up with "No": either way the recovery copy has served its purpose.
-    FAutosave->Forget();
+    FSession->Autosave().Forget();
 }
 
 void TMainform::showEvent(QShowEvent* Event) {

@@ -109,7 +109,7 @@ void TMainform::FilterChange() {
         // An invalid expression leaves the tree as it was and says why.
         FilterMessage->setText(fault);
         FilterMessage->setVisible(!fault.isEmpty());
-        if (!fault.isEmpty() || !FDBValid)
+        if (!fault.isEmpty() || !DBValid())
             return;
         OpenFilteredGroups();
         const QModelIndex focused = FocusedNode();
@@ -147,7 +147,7 @@ void TMainform::UpdateCounts() {
     const TQMStatistic& statistic = DBViewModel->Statistic();
     const int toDo = DBViewModel->StateCount(kFilterToDo);
     StatusProgress->SetText(
-        FDBValid ? ProgressSummary(statistic, QLocale()) + QStringLiteral(" \u00B7 %1 to do").arg(toDo) : QString());
+        DBValid() ? ProgressSummary(statistic, QLocale()) + QStringLiteral(" \u00B7 %1 to do").arg(toDo) : QString());
     const std::vector<TQMStateFilter>& filters = DBViewModel->StateFilters();
     for (std::size_t f = 0; f < filters.size(); ++f) {
         const QString caption = StateCaption(filters[f], DBViewModel->StateCount(int(f)));
@@ -159,7 +159,7 @@ void TMainform::UpdateCounts() {
 }
 
 void TMainform::GoToUnfinished(bool Forward) {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     QModelIndex node = FocusedNode();
     const auto unfinished = [this](const QModelIndex& Node) {
