@@ -2,12 +2,17 @@
 // same way (the checker current, the project modified, autosave due, one signal naming the strings
 // that changed), and a pane that has only a session follows it.
 #include "operations/ProjectChecker.h"
+#include "ui/controls/QMRowViews.h"
+#include "ui/main/EditorPane.h"
 #include "ui/session/Autosave.h"
 #include "ui/session/ProjectSession.h"
 #include "ui/session/UndoCommands.h"
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <QUndoStack>
 
 #include <functional>
@@ -217,4 +222,49 @@ TEST(SessionRequestsTest, TheFocusedStringIsToldEachTime) {
     EXPECT_EQ(focused[1].front().toInt(), 2);
     EXPECT_EQ(focused[2].front().toInt(), -1);
     EXPECT_EQ(session.FocusedIndex(), -1);
+}
+
+// The editor panel with a session and no window: it loads the string the session focuses, says
+// what the translator types and does nothing with it itself, and follows a change the session
+// makes to its string.
+TEST(EditorPaneTest, LoadsTheFocusedStringSaysWhatIsTypedAndFollowsTheSession) {
+    QTemporaryDir data;
+    TQMProjectSession session(data.path());
+    FillSessionProject(session.DB());
+    session.TakeContents();
+    TQMEditorPane pane(session, nullptr);
+    pane.EnableEditor(true);
+    pane.show();
+    QSignalSpy typed(&pane, &TQMEditorPane::TypingChanged);
+
+    session.SetFocusedIndex(3);
+    EXPECT_EQ(pane.DefaultEdit->toPlainText(), u"Brush"_s);
+    EXPECT_EQ(pane.TranslationEdit->toPlainText(), u"Pinsel "_s);
+    EXPECT_TRUE(pane.IsTranslatedCheckbox->isChecked());
+    ASSERT_EQ(pane.FindingsList->count(), 1) << "the trailing space";
+    EXPECT_TRUE(typed.isEmpty()) << "loading is no typing";
+
+    pane.TranslationEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane.TranslationEdit, u"x"_s);
+    ASSERT_EQ(typed.count(), 1);
+    EXPECT_EQ(typed.front()[0].toInt(), 3);
+    EXPECT_EQ(typed.front()[1].toString(), u"Pinsel x"_s);
+    EXPECT_EQ(session.DB().GetValue(1, 0)->TValue, u"Pinsel "_s) << "the pane asks; it changes nothing itself";
+
+    session.ReplaceTranslation(3, u"Pinsel"_s);
+    EXPECT_EQ(pane.TranslationEdit->toPlainText(), u"Pinsel"_s);
+    EXPECT_EQ(pane.FindingsList->count(), 0);
+    session.SetCompletion(3, false);
+    EXPECT_FALSE(pane.IsTranslatedCheckbox->isChecked());
+    EXPECT_EQ(typed.count(), 1) << "the session's changes are no typing";
+
+    // Insert at the caret: one request, at the caret, replacing the selection.
+    pane.TranslationEdit->moveCursor(QTextCursor::Start);
+    pane.InsertAtCaret(u"Der "_s);
+    ASSERT_EQ(typed.count(), 2);
+    EXPECT_EQ(typed.back()[1].toString(), u"Der Pinsel"_s);
+
+    session.SetFocusedIndex(-1);
+    EXPECT_TRUE(pane.TranslationEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(pane.TranslationEdit->isEnabled());
 }

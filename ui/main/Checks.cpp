@@ -21,14 +21,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-QString FindingLine(const TQMCheckFinding& Finding) {
-    return QStringLiteral("%1: %2").arg(QString(Finding.Id), Finding.Message);
-}
-
-} // namespace
-
 void TMainform::CreateChecksControls() {
     // The filter bar's "Warnings": the strings the checks found fault with.
     DBViewModel->AddStateFilter(
@@ -95,11 +87,6 @@ void TMainform::CreateChecksControls() {
             WarningsView->setFocus(Qt::ShortcutFocusReason);
     });
 
-    connect(FindingsList, &TQMRowListWidget::RowMenuRequested, this, [this](int Row, const QPoint& GlobalPos) {
-        if (Row >= 0 && std::size_t(Row) < FFocusedFindings.size())
-            ShowFindingPopup(FFocusedFindings[std::size_t(Row)], GlobalPos);
-    });
-
     FindingPopup = new QMenu(this);
     FindingPopup->setObjectName(QStringLiteral("FindingPopup"));
     FindingPopupIgnore = FindingPopup->addAction(QStringLiteral("&Ignore this warning"));
@@ -116,40 +103,14 @@ void TMainform::ShowChangedFindings(const TQMSessionChange& Change) {
     const TQMProjectChecker* checker = FSession->Checker();
     if (!checker) {
         WarningsModel->Clear();
-        ShowFocusedFindings();
         return;
     }
     if (Change.AllFindings) {
         WarningsModel->Reset(checker->AllFindings());
-        ShowFocusedFindings();
         return;
     }
-    const qint32 focused = FSession->FocusedIndex();
-    bool focusedChanged = false;
-    for (const quint32 index : Change.Findings) {
+    for (const quint32 index : Change.Findings)
         WarningsModel->StringChanged(index, checker->FindingsOf(index));
-        focusedChanged = focusedChanged || qint32(index) == focused;
-    }
-    if (focusedChanged)
-        ShowFocusedFindings();
-}
-
-void TMainform::ShowFocusedFindings() {
-    FindingsList->clear();
-    FFocusedFindings.clear();
-    const qint32 index = FSession->FocusedIndex();
-    if (!FSession->Checker() || index < 0)
-        return;
-    const std::span<const TQMCheckFinding> findings = FSession->Checker()->FindingsOf(quint32(index));
-    FFocusedFindings.assign(findings.begin(), findings.end());
-    for (const TQMCheckFinding& finding : FFocusedFindings) {
-        auto* row =
-            new QListWidgetItem(FindingImage(finding.Severity == TQMCheckSeverity::Error ? TQMFindingGlyph::Error
-                                                                                         : TQMFindingGlyph::Warning),
-                                FindingLine(finding));
-        row->setToolTip(FindingLine(finding));
-        FindingsList->addItem(row);
-    }
 }
 
 void TMainform::WarningsViewActivated(const QModelIndex& Index) {

@@ -1,6 +1,7 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/UpdateGuard.h"
@@ -45,13 +46,7 @@ void TMainform::DBViewClear() {
 }
 
 void TMainform::EnableEditor(bool Enable) {
-    DeleteTranslationButton->setEnabled(Enable);
-    PreviousStringButton->setEnabled(Enable);
-    NextStringButton->setEnabled(Enable);
-    IsTranslatedCheckbox->setEnabled(Enable);
-    DefaultEdit->setEnabled(Enable);
-    TranslationEdit->setEnabled(Enable);
-    ContinueButton->setEnabled(Enable);
+    EditorPane->EnableEditor(Enable);
 }
 
 pQMLangItem TMainform::GetNodeItem(const QModelIndex& Node) const {
@@ -80,33 +75,9 @@ void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
 }
 
 void TMainform::LoadFocusedNode(const QModelIndex& Node) {
-    // The session says which string is focused now (ShowFocusedString), also when it is the same.
+    // The session says which string is focused now, also when it is the same; the editor panel
+    // loads it.
     FSession->SetFocusedIndex(NodeIndex(Node.siblingAtColumn(0)));
-}
-
-void TMainform::ShowFocusedString() {
-    const TQMUpdateGuard updating(FUpdateCount);
-    const pQMLangItem item = FSession->FocusedItem();
-    if (item) {
-        DefaultEdit->setEnabled(true);
-        TranslationEdit->setEnabled(true);
-        IsTranslatedCheckbox->setEnabled(true);
-        DeleteTranslationButton->setEnabled(true);
-        SetEditorText(*DefaultEdit, DBTextToEditText(item->OValue));
-        SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
-        IsTranslatedCheckbox->setChecked(item->IsTranslated);
-        UpdateHistory(true);
-    } else {
-        DefaultEdit->clear();
-        TranslationEdit->clear();
-        IsTranslatedCheckbox->setChecked(false);
-        DefaultEdit->setEnabled(false);
-        TranslationEdit->setEnabled(false);
-        IsTranslatedCheckbox->setEnabled(false);
-        DeleteTranslationButton->setEnabled(false);
-        UpdateHistory(false);
-    }
-    ShowFocusedFindings();
 }
 
 QModelIndex TMainform::NextNode(const QModelIndex& Node) const {

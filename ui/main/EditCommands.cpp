@@ -6,6 +6,7 @@
 #include "ui/main/ClipboardText.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/FindGoTo.h"
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
@@ -157,6 +158,7 @@ void TMainform::MenuPreferencesClick() {
         // next change. The numbers count from Ok.
         const int result = FPrompts->RunDialog(form);
         DBViewModel->SetHighlightStrings(FHighlightStrings);
+        EditorPane->SetSyntaxHighlight(FSyntaxHighlight);
         if (result == QDialog::Accepted) {
             DBView->viewport()->update();
             ApplyKeeping(form.Keeping());
@@ -190,64 +192,4 @@ void TMainform::ShowStartUpDialog(const QString& ProjectFile, const QString& Pro
         else
             OfferRecovery(QString());
     });
-}
-
-void TMainform::UpdateHistory(bool Show) {
-    // A history that cannot be built is no reason to stop the translator: the button just keeps
-    // the state it had.
-    try {
-        const pQMLangItem current = Show ? FSession->FocusedItem() : nullptr;
-        const QList<TQMHistoryEntry> entries = BuildHistory(DB(), current, &FSession->SameText());
-        // The entries name strings by global index, which means other strings once the project is
-        // replaced, so they go with every rebuild. The entry being chosen may be the one that
-        // rebuilds the list: it is deleted only once its own signal is over.
-        for (QAction* old : HistoryPopup->actions()) {
-            HistoryPopup->removeAction(old);
-            old->deleteLater();
-        }
-        if (entries.isEmpty()) {
-            HistoryButton->hide();
-            return;
-        }
-        for (const TQMHistoryEntry& entry : entries) {
-            QAction* action = HistoryPopup->addAction(HistoryMenuText(entry.Caption));
-            action->setData(QVariant::fromValue<qint32>(entry.Index));
-            connect(action, &QAction::triggered, this, [this, action] { HistoryPopupMenuClick(action); });
-        }
-        HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
-        HistoryButton->show();
-    } catch (...) {
-    }
-}
-
-void TMainform::HistoryButtonClick() {
-    RunCommand([this] {
-        const QScreen* screen = HistoryButton->screen();
-        HistoryPopup->popup(HistoryPopupPosition(HistoryPopup->sizeHint(), HistoryButton->mapToGlobal(QPoint(0, 0)),
-                                                 QRect(mapToGlobal(QPoint(0, 0)), size()),
-                                                 screen ? screen->availableGeometry() : QRect()));
-    });
-}
-
-void TMainform::HistoryPopupMenuClick(QAction* Sender) {
-    RunCommand([this, Sender] {
-        // An entry names its string by global index; an action carrying anything else is none of
-        // the popup's entries.
-        if (!Sender || Sender->data().typeId() != QMetaType::Int)
-            return;
-        const qint32 chosen = Sender->data().toInt();
-        const qint32 focused = FSession->FocusedIndex();
-        const pQMLangItem source = ItemAt(chosen);
-        // The focused string is never offered to itself: an entry naming it is left over.
-        if (!source || focused < 0 || chosen == focused)
-            return;
-        // The completion mark and the flags stay as they are.
-        UndoStack()->push(new TQMReplaceTranslationCommand(*FSession, focused, source->TValue,
-                                                           TQMReplaceTranslationCommand::TQMKind::HistoryPick));
-        UpdateHistory(true);
-    });
-}
-
-void TMainform::HighlightEditorKeywords(QTextEdit& Edit) {
-    HighlightKeywords(Edit, FSyntaxHighlight);
 }

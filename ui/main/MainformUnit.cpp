@@ -5,6 +5,7 @@
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/Prompts.h"
 #include "ui/session/Autosave.h"
 
@@ -54,8 +55,8 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     FSyntaxHighlight = true;
     FHighlightStrings = true;
     LoadSettings();
+    EditorPane->SetSyntaxHighlight(FSyntaxHighlight);
     DBViewModel->SetHighlightStrings(FHighlightStrings);
-    FUpdateCount = 0;
     CreateKeepingControls();
     CreateDesktopControls();
 }
@@ -66,7 +67,7 @@ TMainform::~TMainform() {
     // and the controls removed while the window and its database still exist.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
-    for (QWidget* watched : {EditorPanel, static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
+    for (QWidget* watched : {static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
                              DefaultEdit->viewport(), TranslationEdit->viewport()})
         watched->removeEventFilter(this);
     delete centralWidget();
@@ -142,13 +143,6 @@ void TMainform::showEvent(QShowEvent* Event) {
 }
 
 bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == EditorPanel && Event->type() == QEvent::Resize) {
-        const int width = EditorPanel->width();
-        EditorTitleBar->setGeometry(0, 0, width, EditorTitleBar->height());
-        StatusBar->setGeometry(0, EditorPanel->height() - StatusBar->height(), width, StatusBar->height());
-        FormResize();
-        return false;
-    }
     // The editors' viewports, watched for dropped project files once the editors exist.
     if (DefaultEdit && TranslationEdit &&
         (Watched == DefaultEdit->viewport() || Watched == TranslationEdit->viewport()) && ProjectDragEvent(*Event))
@@ -158,12 +152,8 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
             (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
             TranslationEditUndoKey(*static_cast<QKeyEvent*>(Event)))
             return true;
-        if (Event->type() == QEvent::KeyPress) {
-            const auto key = static_cast<QKeyEvent*>(Event)->key();
-            // A paragraph break is typed as #PARA; the editors take no line breaks.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        } else if (Event->type() == QEvent::ShortcutOverride) {
+        // A paragraph break is no key of the window's: the editor panel takes it (EditorPane.h).
+        if (Event->type() == QEvent::ShortcutOverride) {
             // Cut, Copy and Paste belong to the Edit menu, which works on the whole translation,
             // also while an editor has the keyboard focus.
             // So do Next and Previous Unfinished, whose Ctrl+K the editor would take as "delete to
@@ -179,19 +169,4 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == FilterEdit && FilterEditKey(*Event))
         return true;
     return QMainWindow::eventFilter(Watched, Event);
-}
-
-void TMainform::FormResize() {
-    ArrangeEditors();
-}
-
-void TMainform::ArrangeEditors() {
-    const int mid = EditorPanel->width() / 2;
-    DefaultEdit->resize(mid - DefaultEdit->x() - 2, DefaultEdit->height());
-    TranslationEditTitleBar->move(mid + 2, TranslationEditTitleBar->y());
-    TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
-                                 TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
-    FindingsList->setGeometry(TranslationEditTitleBar->x(), FindingsList->y(),
-                              TranslationEdit->x() + TranslationEdit->width() - TranslationEditTitleBar->x(),
-                              FindingsList->height());
 }

@@ -42,6 +42,7 @@ class TQMCustomizeBevel;
 class TQMAutosave;
 class TQMCustomizePanel;
 class TQMDBView;
+class TQMEditorPane;
 class TQMElidedLabel;
 class TQMDBViewModel;
 class TQMFindDialog;
@@ -107,7 +108,8 @@ public:
     bool WelcomeDialog() const { return FWelcomeDialog; }
     bool SyntaxHighlight() const { return FSyntaxHighlight; }
     bool HighlightStrings() const { return FHighlightStrings; }
-    int UpdateCount() const { return FUpdateCount; }
+    // While the editor panel sets its own editors and check box.
+    int UpdateCount() const;
     TQMPrompts& Prompts() const { return *FPrompts; }
     // The item of the focused node, or nullptr (no project, a group or no node focused).
     pQMLangItem FocusedItem() const;
@@ -260,6 +262,8 @@ public:
     TQMDBView* DBView = nullptr;
     TQMDBViewModel* DBViewModel = nullptr;
 
+    // The translation editor panel (EditorPane.h); the controls below are its children.
+    TQMEditorPane* EditorPane = nullptr;
     QWidget* EditorPanel = nullptr;
     TQMCustomizePanel* EditorTitleBar = nullptr;
     QToolButton* DeleteTranslationButton = nullptr;
@@ -386,10 +390,10 @@ private:
     void CreateToolbar();
     void CreateDBView();
     void CreateEditorPanel();
+    // The editor panel's requests become commands on the session's stack.
+    void ConnectEditorPane();
     void FormCloseQuery(bool& CanClose);
     void FormClose();
-    void FormResize();
-    void ArrangeEditors();
     void LoadSettings();
     void SaveSettings();
     // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
@@ -452,7 +456,6 @@ private:
     void ProjectAboutToBeReplaced();
     // The tree rebuilt for the session's contents (a project came in, or many strings changed).
     void ShowProjectContents();
-    void ShowFocusedString();
     // Undo and redo: the stack and the captions and enabling of Undo and Redo.
     void CreateUndo();
     void UpdateUndoItems();
@@ -472,24 +475,12 @@ private:
     // The error box of an Open that failed, Message naming the file and the reason.
     void ReportNotOpened(const QString& Message);
 
-    // Editor panel.
-    void EditorTitleBarCustomDraw(QPainter& Canvas);
-    void DefaultEditTitleBarCustomDraw(QPainter& Canvas);
-    void TranslationEditTitleBarCustomDraw(QPainter& Canvas);
-    void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
-    static void MakeVerticalFont(QFont& Font);
-    // HighlightKeywords (KeywordHighlighter.h) of Edit, as the preferences say.
-    void HighlightEditorKeywords(QTextEdit& Edit);
-    // Status panel 2: the room left in the focused string's translation, once it is long.
-    void UpdateTranslationRoom();
-    void UpdateHistory(bool Show);
     void ShowWelcomeDialog();
 
     // Checks (Checks.cpp).
     void CreateChecksControls();
     // The Warnings pane follows the session's findings.
     void ShowChangedFindings(const TQMSessionChange& Change);
-    void ShowFocusedFindings();
     // The status bar's word on errors left after a save; empty when there are none.
     QString CheckErrorsNote() const;
     void WarningsViewActivated(const QModelIndex& Index);
@@ -500,10 +491,8 @@ private:
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
-    qint32 FUpdateCount = 0;
     TQMFindPosition FFindPosition;
-    // What FindingsList shows, row by row, and the finding FindingPopup was opened for.
-    std::vector<TQMCheckFinding> FFocusedFindings;
+    // The finding FindingPopup was opened for.
     std::optional<TQMCheckFinding> FPopupFinding;
 
     // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp).

@@ -1,9 +1,10 @@
-// How the window follows its session: each change the session tells reaches the tree, the
-// Warnings pane and the editor panel here, and nowhere else.
+// How the window follows its session: each change the session tells reaches the tree and the
+// Warnings pane here; the editor panel listens for itself (EditorPane.h).
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
@@ -26,7 +27,6 @@ void TMainform::ConnectSession() {
         ShowProjectContents();
     });
     connect(FSession.get(), &TQMProjectSession::Changed, this, &TMainform::SessionChanged);
-    connect(FSession.get(), &TQMProjectSession::FocusedStringChanged, this, &TMainform::ShowFocusedString);
     connect(FSession.get(), &TQMProjectSession::ModifiedChanged, this,
             [this](bool Modified) { StatusPanels[1]->setText(Modified ? QStringLiteral("Modified") : QString()); });
     connect(FSession.get(), &TQMProjectSession::FileNameChanged, this, &TMainform::ShowFileName);
@@ -78,27 +78,18 @@ void TMainform::SessionChanged(const TQMSessionChange& Change) {
     }
     for (const qint32 index : Change.Strings)
         rowChanged(index);
-
-    // The editor panel, when it shows one of the strings.
-    const qint32 focused = FSession->FocusedIndex();
-    if (focused < 0 || !std::binary_search(Change.Strings.begin(), Change.Strings.end(), focused))
-        return;
-    const pQMLangItem item = FSession->ItemAt(focused);
-    const TQMUpdateGuard updating(FUpdateCount);
-    if (Change.ShowText)
-        SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
-    IsTranslatedCheckbox->setChecked(item->IsTranslated);
-    UpdateTranslationRoom();
 }
 
 void TMainform::ProjectAboutToBeReplaced() {
     WarningsModel->Clear();
-    FFocusedFindings.clear();
     FPopupFinding.reset();
-    FindingsList->clear();
     const bool hadFocus = DBView->currentIndex().isValid();
     DBViewModel->Clear();
     // The panel must not go on showing a string of the contents just removed.
     if (hadFocus)
         LoadFocusedNode(QModelIndex());
+}
+
+int TMainform::UpdateCount() const {
+    return EditorPane->UpdateCount();
 }

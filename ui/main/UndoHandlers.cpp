@@ -46,7 +46,7 @@ void TMainform::UpdateUndoItems() {
 
 void TMainform::MenuUndoClick() {
     RunCommand([this] {
-        if (FUpdateCount != 0 || !DBValid())
+        if (UpdateCount() != 0 || !DBValid())
             return;
         // Typing after an undo is a step of its own, never merged into the step below it.
         FSession->StartTypingSession();
@@ -56,7 +56,7 @@ void TMainform::MenuUndoClick() {
 
 void TMainform::MenuRedoClick() {
     RunCommand([this] {
-        if (FUpdateCount != 0 || !DBValid())
+        if (UpdateCount() != 0 || !DBValid())
             return;
         FSession->StartTypingSession();
         FSession->UndoStack()->redo();
