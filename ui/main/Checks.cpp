@@ -10,6 +10,7 @@
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
 #include "ui/main/WarningsModel.h"
+#include "ui/main/WarningsPane.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -25,8 +26,6 @@ void TMainform::CreateChecksControls() {
     // The filter bar's "Warnings": the strings the checks found fault with.
     DBViewModel->AddStateFilter(
         {QStringLiteral("Warnings"), [this](const TQMLangItem&, qint32 Index) { return StringHasFindings(Index); }});
-    const QIcon error = FindingImage(TQMFindingGlyph::Error);
-    const QIcon warning = FindingImage(TQMFindingGlyph::Warning);
     DBViewModel->SetMarkers(
         [this](qint32 Index) {
             const TQMProjectChecker* checker = FSession->Checker();
@@ -40,42 +39,21 @@ void TMainform::CreateChecksControls() {
                        ? TQMDBViewModel::TQMMarker::Error
                        : TQMDBViewModel::TQMMarker::Warning;
         },
-        error, warning);
+        FindingImage(TQMFindingGlyph::Error), FindingImage(TQMFindingGlyph::Warning));
 
-    WarningsPane = new QDockWidget(QStringLiteral("Warnings"), this);
-    WarningsPane->setObjectName(QStringLiteral("WarningsPane"));
-    WarningsPane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                              QDockWidget::DockWidgetFloatable);
-    WarningsModel = new TQMWarningsModel(FSession->DB(), this);
-    WarningsModel->setObjectName(QStringLiteral("WarningsModel"));
-    WarningsModel->SetImages(error, warning);
-    WarningsView = new TQMRowTreeView(WarningsPane);
-    WarningsView->setObjectName(QStringLiteral("WarningsView"));
-    WarningsView->setModel(WarningsModel);
-    WarningsView->setUniformRowHeights(true);
-    WarningsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    WarningsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    WarningsView->setAllColumnsShowFocus(true);
-    WarningsView->setExpandsOnDoubleClick(false);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 140);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 110);
-    WarningsView->header()->setStretchLastSection(true);
-    WarningsPane->setWidget(WarningsView);
-    WarningsPane->setFocusProxy(WarningsView);
+    auto* pane = new TQMWarningsPane(*FSession, this);
+    WarningsPane = pane;
+    WarningsView = pane->WarningsView;
+    WarningsModel = pane->WarningsModel;
     addDockWidget(Qt::BottomDockWidgetArea, WarningsPane);
     WarningsPane->hide();
-    // A group's findings open with it: the pane is there to be read.
-    connect(WarningsModel, &QAbstractItemModel::rowsInserted, WarningsView, [this](const QModelIndex& Parent) {
-        if (!Parent.isValid())
-            WarningsView->expandAll();
+    connect(pane, &TQMWarningsPane::FindingActivated, this, [this](const TQMCheckFinding& Finding) {
+        SelectString(qint32(Finding.String));
+        // The translator goes to the string to mend it.
+        if (FSession->FocusedIndex() == qint32(Finding.String))
+            TranslationEdit->setFocus(Qt::OtherFocusReason);
     });
-    connect(WarningsModel, &QAbstractItemModel::modelReset, WarningsView, &QTreeView::expandAll);
-    connect(WarningsView, &TQMRowTreeView::RowActivated, this, &TMainform::WarningsViewActivated);
-    connect(WarningsView, &TQMRowTreeView::RowMenuRequested, this,
-            [this](const QModelIndex& Index, const QPoint& GlobalPos) {
-                if (const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index))
-                    ShowFindingPopup(*finding, GlobalPos);
-            });
+    connect(pane, &TQMWarningsPane::FindingMenuRequested, this, &TMainform::ShowFindingPopup);
 
     MenuWarnings = WarningsPane->toggleViewAction();
     MenuWarnings->setObjectName(QStringLiteral("MenuWarnings"));
@@ -97,32 +75,6 @@ void TMainform::CreateChecksControls() {
                 IgnoreFinding(*finding);
         });
     });
-}
-
-void TMainform::ShowChangedFindings(const TQMSessionChange& Change) {
-    const TQMProjectChecker* checker = FSession->Checker();
-    if (!checker) {
-        WarningsModel->Clear();
-        return;
-    }
-    if (Change.AllFindings) {
-        WarningsModel->Reset(checker->AllFindings());
-        return;
-    }
-    for (const quint32 index : Change.Findings)
-        WarningsModel->StringChanged(index, checker->FindingsOf(index));
-}
-
-void TMainform::WarningsViewActivated(const QModelIndex& Index) {
-    const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index);
-    if (!finding) {
-        WarningsView->setExpanded(Index.siblingAtColumn(0), !WarningsView->isExpanded(Index.siblingAtColumn(0)));
-        return;
-    }
-    SelectString(qint32(finding->String));
-    // The translator goes to the string to mend it.
-    if (FSession->FocusedIndex() == qint32(finding->String))
-        TranslationEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainform::ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos) {

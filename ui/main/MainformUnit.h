@@ -479,11 +479,8 @@ private:
 
     // Checks (Checks.cpp).
     void CreateChecksControls();
-    // The Warnings pane follows the session's findings.
-    void ShowChangedFindings(const TQMSessionChange& Change);
     // The status bar's word on errors left after a save; empty when there are none.
     QString CheckErrorsNote() const;
-    void WarningsViewActivated(const QModelIndex& Index);
     void ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos);
 
     // The document. Declared first: the controls, removed in the destructor, still read it.

@@ -1,5 +1,5 @@
-// How the window follows its session: each change the session tells reaches the tree and the
-// Warnings pane here; the editor panel listens for itself (EditorPane.h).
+// How the window follows its session: each change the session tells reaches the tree here; the
+// editor panel (EditorPane.h) and the Warnings pane (WarningsPane.h) listen for themselves.
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
@@ -19,13 +19,7 @@
 
 void TMainform::ConnectSession() {
     connect(FSession.get(), &TQMProjectSession::ProjectAboutToBeReplaced, this, &TMainform::ProjectAboutToBeReplaced);
-    connect(FSession.get(), &TQMProjectSession::ProjectReplaced, this, [this] {
-        // The checks first: the tree's counts and the "Warnings" filter ask them.
-        TQMSessionChange checked;
-        checked.AllFindings = true;
-        ShowChangedFindings(checked);
-        ShowProjectContents();
-    });
+    connect(FSession.get(), &TQMProjectSession::ProjectReplaced, this, &TMainform::ShowProjectContents);
     connect(FSession.get(), &TQMProjectSession::Changed, this, &TMainform::SessionChanged);
     connect(FSession.get(), &TQMProjectSession::ModifiedChanged, this,
             [this](bool Modified) { StatusPanels[1]->setText(Modified ? QStringLiteral("Modified") : QString()); });
@@ -49,7 +43,6 @@ qint32 TMainform::FocusedIndex() const {
 }
 
 void TMainform::SessionChanged(const TQMSessionChange& Change) {
-    ShowChangedFindings(Change);
     // The tree: the rows, their groups' progress, the counts and the filter.
     if (Change.AllFindings) {
         // Whatever filters, counts or paints the rows by their markers learns of the new ones.
@@ -81,7 +74,6 @@ void TMainform::SessionChanged(const TQMSessionChange& Change) {
 }
 
 void TMainform::ProjectAboutToBeReplaced() {
-    WarningsModel->Clear();
     FPopupFinding.reset();
     const bool hadFocus = DBView->currentIndex().isValid();
     DBViewModel->Clear();
