@@ -166,7 +166,5 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
             }
         }
     }
-    if (Watched == FilterEdit && FilterEditKey(*Event))
-        return true;
     return QMainWindow::eventFilter(Watched, Event);
 }

@@ -414,7 +414,7 @@ private:
 
     // The work queue (WorkQueue.cpp).
     void CreateFilterBar();
-    // The status bar's progress and the state filter's counts, from the model's counts.
+    // The status bar's progress, from the model's counts (the filter bar shows its own).
     void UpdateCounts();
     // The next (Forward) or previous string still to be done among those the tree shows.
     void GoToUnfinished(bool Forward);
@@ -427,9 +427,6 @@ private:
     QString FUnfinishedMessage;
     // Next/Previous Unfinished, which the window keeps even where a text field has the keys.
     bool IsWorkQueueKey(const QKeyEvent& Event) const;
-    // Esc in the filter's text field clears it (an empty one gives the keys back to the tree);
-    // the work-queue keys stay the window's. True when Event is dealt with.
-    bool FilterEditKey(QEvent& Event);
 
     // Tree.
     pQMLangItem GetNodeItem(const QModelIndex& Node) const;
