@@ -11,27 +11,12 @@
 #include <optional>
 
 void TMainform::MenuExportXliffClick() {
-    RunCommand([this] {
-        if (!DBValid() || !ShowFileDialog(XliffExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = ExportXliff(XliffExportDialog.FileName(), DB(), FileName());
-        cursor.reset();
-        if (!result)
-            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
-    });
+    RunExport(XliffExportDialog,
+              [this](const QString& FileName) { return ExportXliff(FileName, DB(), Session().FileName()); });
 }
 
 void TMainform::MenuExportPoClick() {
-    RunCommand([this] {
-        if (!DBValid() || !ShowFileDialog(PoExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = ExportPo(PoExportDialog.FileName(), DB());
-        cursor.reset();
-        if (!result)
-            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
-    });
+    RunExport(PoExportDialog, [this](const QString& FileName) { return ExportPo(FileName, DB()); });
 }
 
 void TMainform::MenuImportTranslationsClick() {

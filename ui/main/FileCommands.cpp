@@ -40,11 +40,6 @@ bool SaveProjectTo(TMainform& Form, const QString& FileName) {
     return true;
 }
 
-void ReportFailedExport(TMainform& Form, const TQMWriteResult& Result) {
-    if (!Result)
-        Form.Prompts().ShowError(&Form, Explained(Result.Message(), QStringLiteral("Nothing was exported.")));
-}
-
 } // namespace
 
 bool TMainform::ShowFileDialog(TQMFileDialog& Dialog) {
@@ -190,18 +185,23 @@ void TMainform::MenuSaveAsClick() {
     });
 }
 
-void TMainform::MenuExportClick() {
-    RunCommand([this] {
-        if (!DBValid())
-            return;
-        if (!ShowFileDialog(DBExportDialog))
+void TMainform::RunExport(TQMSaveDialog& Dialog, const std::function<TQMWriteResult(const QString&)>& Write) {
+    RunCommand([&] {
+        if (!DBValid() || !ShowFileDialog(Dialog))
             return;
         std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = Write(Dialog.FileName());
+        cursor.reset();
+        if (!result)
+            FPrompts->ShowError(this, Explained(result.Message(), QStringLiteral("Nothing was exported.")));
+    });
+}
+
+void TMainform::MenuExportClick() {
+    RunExport(DBExportDialog, [this](const QString& FileName) {
         TQMLangProjectExporter exporter;
         exporter.UseCompression = true;
-        const TQMWriteResult result = exporter.ProjectDBtoLng(DBExportDialog.FileName(), DB(), false);
-        cursor.reset();
-        ReportFailedExport(*this, result);
+        return exporter.ProjectDBtoLng(FileName, DB(), false);
     });
 }
 
@@ -210,16 +210,8 @@ void TMainform::ExportToolButtonClick() {
 }
 
 void TMainform::MenuExportToCSVClick() {
-    RunCommand([this] {
-        if (!DBValid())
-            return;
-        if (!ShowFileDialog(CSVExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = TQMLangProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName(), DB());
-        cursor.reset();
-        ReportFailedExport(*this, result);
-    });
+    RunExport(CSVExportDialog,
+              [this](const QString& FileName) { return TQMLangProjectExporter().ProjectDBtoCSV(FileName, DB()); });
 }
 
 void TMainform::MenuStatisticClick() {

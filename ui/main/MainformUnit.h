@@ -16,6 +16,7 @@
 #include <QModelIndex>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -410,6 +411,9 @@ private:
     // File dialogs (FileCommands.cpp): each opens in FileDialogFolder(), and a confirmed file's
     // folder becomes the last used one.
     bool ShowFileDialog(TQMFileDialog& Dialog);
+    // The four exports and any to come: the file chosen in Dialog, the wait cursor while Write
+    // writes it, and a failure said with "Nothing was exported.".
+    void RunExport(TQMSaveDialog& Dialog, const std::function<TQMWriteResult(const QString&)>& Write);
     QString FileDialogFolder() const;
 
     // The work queue (WorkQueue.cpp).

@@ -8,6 +8,7 @@
 #include "ui/controls/QMElidedLabel.h"
 #include "ui/dialogs/BackupsFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
+#include "ui/main/EditorSettings.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMenu>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -28,10 +28,6 @@ namespace {
 const QString kRecover = QStringLiteral("Recover");
 const QString kDiscard = QStringLiteral("Discard");
 const QString kLater = QStringLiteral("Later");
-
-QSettings OpenSettings() {
-    return QSettings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
-}
 
 QString TimeText(const QDateTime& Time) {
     return QLocale().toString(Time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -98,7 +94,7 @@ void TMainform::CreateKeepingControls() {
 
 void TMainform::LoadKeepingSettings() {
     // Each number on its own: one that cannot be read keeps its default and spoils no other.
-    const QSettings settings = OpenSettings();
+    const QSettings settings = OpenEditorSettings();
     const TQMKeepingPreferences defaults;
     FKeeping =
         TQMKeepingPreferences{
@@ -116,7 +112,7 @@ void TMainform::ApplyKeeping(const TQMKeepingPreferences& Values) {
     FSession->Autosave().SetInterval(FKeeping.AutosaveInterval);
     SetUndoLimit(FKeeping.UndoLimit);
     // Stored at once, not only at exit: they decide what is kept should the editor not get there.
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenEditorSettings();
     if (!settings.isWritable())
         return;
     settings.setValue(QStringLiteral("AutosaveInterval"), FKeeping.AutosaveInterval);
