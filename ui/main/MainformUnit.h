@@ -54,19 +54,20 @@ class TQMRowTreeView;
 class TQMWarningsModel;
 struct TQMRecoveryCopy;
 
-// The editor's main window: the one project database, the tree of its strings, the translation
-// editor panel and every command of the menus and the tool bar.
+// The editor's main window: the menus and the tool bar with every command, the tree of the
+// strings, and the panes, over one document, the session (ui/session/ProjectSession.h), which
+// owns the project and says what changed.
 //
 // The handlers are split by concern: MainformUnit.cpp (shell, caption, status, About, Exit),
-// MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
-// preferences), DBViewHandlers.cpp (the tree), StringEdits.cpp (every change to a string),
-// EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
-// menus), ProjectEdits.cpp (changes to the whole project), UndoHandlers.cpp (Undo and Redo; the
-// commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
-// recovery, backups and the file changed by another program), DesktopCommands.cpp (Recent
-// Projects and files dropped on the window), Checks.cpp (the checks of the strings: the findings
-// under the editor, the tree's markers and the Warnings pane), WorkQueue.cpp (the filter bar, the
-// counts in the status bar and Next/Previous Unfinished).
+// MainformControls.cpp (the designed controls and the panes), MainformSettings.cpp (placement and
+// preferences), SessionViews.cpp (the tree following the session), DBViewHandlers.cpp (the tree),
+// EditorPanel.cpp (the commands the editor panel asks for; the panel is EditorPane.h),
+// FileCommands.cpp and EditCommands.cpp (the File and Edit menus), UndoHandlers.cpp (Undo and
+// Redo; the commands themselves are in ui/session/UndoCommands.h), RecoveryCommands.cpp and
+// FileOnDisk.cpp (recovery, backups and the file changed by another program), DesktopCommands.cpp
+// (Recent Projects and files dropped on the window), Checks.cpp (the tree's markers, the Warnings
+// pane's place and a finding's menu), WorkQueue.cpp (the filter applied, the progress in the
+// status bar and Next/Previous Unfinished).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
