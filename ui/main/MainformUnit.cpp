@@ -62,11 +62,14 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
 }
 
 TMainform::~TMainform() {
-    // The controls call back into this window, and the tree's model reads the session's project:
-    // both are cut off
-    // and the controls removed while the window and its database still exist.
+    // The controls and the session call back into this window, and the tree's model and the panes
+    // read the session's project: all are cut off and the controls removed while the window and
+    // its session still exist. The session goes last, its undo stack still saying it empties.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
+    for (QObject* sender : {static_cast<QObject*>(FSession.get()), static_cast<QObject*>(FSession->UndoStack()),
+                            static_cast<QObject*>(&FSession->Autosave())})
+        disconnect(sender, nullptr, this, nullptr);
     for (QWidget* watched : {static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
                              DefaultEdit->viewport(), TranslationEdit->viewport()})
         watched->removeEventFilter(this);
