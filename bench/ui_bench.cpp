@@ -9,18 +9,16 @@
 #include "files/SaveLangProjectDB.h"
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMFileDialogs.h"
-#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/StringFilter.h"
+#include "ui/session/Autosave.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSortFilterProxyModel>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUndoStack>
@@ -32,6 +30,7 @@
 
 #include "BenchProjects.h"
 #include "PairedRun.h"
+#include "tests/support/UserFolders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -476,21 +475,12 @@ BENCHMARK(BM_PairFilterModelVsProxy)->Arg(1000)->Arg(200000)->Unit(benchmark::kM
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A benchmark must not read or write the user's editor settings: they go to a folder of its own.
-    QTemporaryDir settingsDir;
-    if (!settingsDir.isValid())
-        return 2;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QApplication application(argc, argv);
     // A benchmark must not read or write the user's editor settings, nor leave recovery copies in
     // the user's data folder.
-    QApplication::setOrganizationName(QStringLiteral("QuillmarkBench"));
-    QTemporaryDir data;
-    if (!data.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const TQMIsolatedUserFolders folders;
+    if (!folders.IsValid())
+        return 2;
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 // tree's markers and the Warnings pane follow every keystroke, undo and bulk change; a finding
 // can be ignored for good in the file beside the project, which is never overwritten unasked.
 #include "files/CheckIgnores.h"
+#include "files/TranslationExchange.h"
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMElidedLabel.h"
 #include "ui/controls/QMRowViews.h"
@@ -232,6 +233,49 @@ TEST_F(ChecksTest, UndoBringsAMendedFindingBack) {
     FForm->MenuRedoClick();
     EXPECT_EQ(Marker(kDelete), TQMMarker::None);
     EXPECT_FALSE(PaneFindings().contains(u"String-5: end-punctuation"_s));
+}
+
+// Import Translations of a file in the project's own language, whose translation drops a
+// placeholder: the marker, the pane, the "Warnings" count and the list under the editor show the
+// finding at once, and undoing the import takes it away from all four.
+TEST_F(ChecksTest, AnImportThatBreaksAPlaceholderIsCheckedAndItsUndoToo) {
+    OpenProject();
+    const auto warningsCaption = [this] {
+        for (int i = 0; i < FForm->StateFilterBox->count(); ++i)
+            if (FForm->StateFilterBox->itemText(i).startsWith(u"Warnings ("_s))
+                return FForm->StateFilterBox->itemText(i);
+        return QString();
+    };
+    const QString before = warningsCaption();
+    EXPECT_EQ(before, u"Warnings (1)"_s);
+    EXPECT_EQ(Marker(kCopy), TQMMarker::None);
+
+    const QString file = FDir.filePath(u"back.po"_s);
+    ASSERT_TRUE(ExportPo(file, FForm->DB()).Ok);
+    QString text = QString::fromUtf8(ReadFile(file));
+    ASSERT_TRUE(text.contains(u"msgstr \"Kopiere %s\""_s));
+    text.replace(u"msgstr \"Kopiere %s\""_s, u"msgstr \"Kopiere\""_s);
+    WriteFile(file, text.toUtf8());
+    FPrompts.ExpectFile(true, file);
+    FPrompts.ExpectInformation();
+    FForm->MenuImportTranslations->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    ASSERT_EQ(FForm->DB().GetValue(1, 0)->TValue, u"Kopiere"_s);
+
+    EXPECT_EQ(Marker(kCopy), TQMMarker::Error);
+    EXPECT_TRUE(PaneFindings().contains(u"String-4: placeholders"_s)) << PaneFindings().join(u'|').toStdString();
+    EXPECT_EQ(warningsCaption(), u"Warnings (2)"_s);
+    Focus(kCopy);
+    ASSERT_EQ(EditorFindings().size(), 1);
+    EXPECT_TRUE(EditorFindings()[0].startsWith(u"placeholders: "_s));
+
+    FForm->MenuUndoClick();
+    ASSERT_EQ(FForm->DB().GetValue(1, 0)->TValue, u"Kopiere %s"_s);
+    EXPECT_EQ(Marker(kCopy), TQMMarker::None);
+    EXPECT_FALSE(PaneFindings().contains(u"String-4: placeholders"_s));
+    EXPECT_EQ(warningsCaption(), before);
+    Focus(kCopy);
+    EXPECT_TRUE(EditorFindings().isEmpty());
 }
 
 // Strings checked only once complete: marking them all finds what they hold; taking the marks

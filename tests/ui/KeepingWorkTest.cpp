@@ -11,7 +11,7 @@
 #include "ui/dialogs/BackupsFormUnit.h"
 #include "ui/dialogs/PreferencesFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
-#include "ui/main/Autosave.h"
+#include "ui/session/Autosave.h"
 
 #include <QAction>
 #include <QApplication>

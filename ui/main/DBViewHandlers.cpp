@@ -1,6 +1,7 @@
 // The project tree: rebuilding it, the item of a node, focus changes, navigation and Toggle View.
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/UpdateGuard.h"
@@ -11,27 +12,22 @@
 #include <QToolButton>
 
 void TMainform::UpdateDBView() {
-    FSameText.Reset();
-    if (FDB->ValueCount() >= 1) {
+    // The session makes the checks first (the tree's counts and the "Warnings" filter ask them)
+    // and then says so: ShowProjectContents.
+    FSession->TakeContents();
+}
+
+void TMainform::ShowProjectContents() {
+    if (DBValid()) {
         EnableEditor(true);
-        FDBValid = true;
-        // The checks first: the tree's counts and the "Warnings" filter ask them.
-        EnsureChecks();
         DBViewModel->ShowProject();
         OpenFilteredGroups();
-        // The first string the translator shows asks for its global index and its history, each
-        // through an index over the whole project. Built here, where the project has just been
-        // replaced and the translator waits anyway, they do not hold up that first string, which
-        // may be the first one a key typed into the filter shows.
-        FDB->GlobalIndexOf(0, 0);
-        FSameText.Build(*FDB);
         // The first group the tree shows (the filter may hide the first of the project).
         FocusNode(DBViewModel->index(0, 0));
         DBView->setFocus();
-        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FDB->ValueCount()) +
+        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FSession->DB().ValueCount()) +
                                  QStringLiteral(" strings"));
     } else {
-        FDBValid = false;
         DBViewClear();
         SetFileName(QString());
         EnableEditor(false);
@@ -44,27 +40,17 @@ void TMainform::UpdateDBView() {
 }
 
 void TMainform::DBViewClear() {
-    FSameText.Reset();
-    const bool hadFocus = DBView->currentIndex().isValid();
-    DropChecks();
-    DBViewModel->Clear();
-    // The panel must not go on showing a string of the contents just removed.
-    if (hadFocus)
-        LoadFocusedNode(QModelIndex());
+    // The session drops what it built from the contents, after saying so: the tree and the panel
+    // are emptied first (ProjectAboutToBeReplaced).
+    FSession->DropContents();
 }
 
 void TMainform::EnableEditor(bool Enable) {
-    DeleteTranslationButton->setEnabled(Enable);
-    PreviousStringButton->setEnabled(Enable);
-    NextStringButton->setEnabled(Enable);
-    IsTranslatedCheckbox->setEnabled(Enable);
-    DefaultEdit->setEnabled(Enable);
-    TranslationEdit->setEnabled(Enable);
-    ContinueButton->setEnabled(Enable);
+    EditorPane->EnableEditor(Enable);
 }
 
 pQMLangItem TMainform::GetNodeItem(const QModelIndex& Node) const {
-    if (!FDBValid)
+    if (!DBValid())
         return nullptr;
     try {
         return DBViewModel->ItemOf(Node);
@@ -83,36 +69,15 @@ pQMLangItem TMainform::FocusedItem() const {
 }
 
 void TMainform::DBViewFocusChanged(const QModelIndex& Node) {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     LoadFocusedNode(Node);
 }
 
 void TMainform::LoadFocusedNode(const QModelIndex& Node) {
-    const TQMUpdateGuard updating(FUpdateCount);
-    // Typing in the string now shown is a step of its own.
-    ++FTypingSession;
-    const pQMLangItem item = GetNodeItem(Node);
-    if (item) {
-        DefaultEdit->setEnabled(true);
-        TranslationEdit->setEnabled(true);
-        IsTranslatedCheckbox->setEnabled(true);
-        DeleteTranslationButton->setEnabled(true);
-        SetEditorText(*DefaultEdit, DBTextToEditText(item->OValue));
-        SetEditorText(*TranslationEdit, DBTextToEditText(item->TValue));
-        IsTranslatedCheckbox->setChecked(item->IsTranslated);
-        UpdateHistory(true);
-    } else {
-        DefaultEdit->clear();
-        TranslationEdit->clear();
-        IsTranslatedCheckbox->setChecked(false);
-        DefaultEdit->setEnabled(false);
-        TranslationEdit->setEnabled(false);
-        IsTranslatedCheckbox->setEnabled(false);
-        DeleteTranslationButton->setEnabled(false);
-        UpdateHistory(false);
-    }
-    ShowFocusedFindings();
+    // The session says which string is focused now, also when it is the same; the editor panel
+    // loads it.
+    FSession->SetFocusedIndex(NodeIndex(Node.siblingAtColumn(0)));
 }
 
 QModelIndex TMainform::NextNode(const QModelIndex& Node) const {
@@ -165,7 +130,7 @@ void TMainform::FocusEditorOfNode() {
 }
 
 void TMainform::DBViewToolButtonClick() {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     try {
         if (DBViewToolButton->data().toInt() == 0) {

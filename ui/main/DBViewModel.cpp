@@ -3,6 +3,7 @@
 #include "model/LangProjectDB.h"
 #include "model/ParagraphText.h"
 #include "ui/controls/QMGradient.h"
+#include "ui/session/ProjectSession.h"
 
 #include <QFont>
 
@@ -609,7 +610,7 @@ QVariant TQMDBViewModel::GroupData(int Group, int Column, int Role) const {
 }
 
 QString TQMDBViewModel::StringCaption(const TQMLangProjectDB& DB, const TQMLangItem& Item) {
-    return QStringLiteral("String-") + QString::number(DB.ValueIndex(Item.OValueCRC) + 1);
+    return StringCaptionOf(DB, Item);
 }
 
 QVariant TQMDBViewModel::ItemData(const TQMLangItem& Item, int Column, int Role) const {

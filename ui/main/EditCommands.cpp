@@ -6,12 +6,13 @@
 #include "ui/main/ClipboardText.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/FindGoTo.h"
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
-#include "ui/main/TranslationHistory.h"
-#include "ui/main/UndoCommands.h"
+#include "ui/session/TranslationHistory.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,7 +27,7 @@ void TMainform::MenuEditClick() {
     for (QAction* action :
          {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuPreviousUnfinished, MenuNextUnfinished,
           MenuCut, MenuCopy, MenuPaste, MenuFind, MenuGoTo, MenuMarkAllAsCompleted})
-        action->setEnabled(FDBValid);
+        action->setEnabled(DBValid());
     MenuPreferences->setEnabled(true);
     UpdateUndoItems();
 }
@@ -49,14 +50,14 @@ void TMainform::CopyToolButtonClick() {
 
 void TMainform::MenuCutClick() {
     RunCommand([this] {
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         const pQMLangItem item = ItemAt(index);
         if (!item)
             return;
         QGuiApplication::clipboard()->setText(item->TValue);
         // The completion mark stays.
-        FUndoStack->push(
-            new TQMReplaceTranslationCommand(*this, index, QString(), TQMReplaceTranslationCommand::TQMKind::Cut));
+        UndoStack()->push(
+            new TQMReplaceTranslationCommand(*FSession, index, QString(), TQMReplaceTranslationCommand::TQMKind::Cut));
     });
 }
 
@@ -66,15 +67,15 @@ void TMainform::CutToolButtonClick() {
 
 void TMainform::MenuPasteClick() {
     RunCommand([this] {
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         if (index < 0)
             return;
         const std::optional<QString> text = PastedText(QGuiApplication::clipboard()->mimeData());
         if (!text)
             return;
         // Replaces the whole translation; the completion mark stays.
-        FUndoStack->push(
-            new TQMReplaceTranslationCommand(*this, index, *text, TQMReplaceTranslationCommand::TQMKind::Paste));
+        UndoStack()->push(
+            new TQMReplaceTranslationCommand(*FSession, index, *text, TQMReplaceTranslationCommand::TQMKind::Paste));
     });
 }
 
@@ -84,7 +85,7 @@ void TMainform::PasteToolButtonClick() {
 
 void TMainform::MenuFindClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         if (!FindDialog) {
             FindDialog = new TQMFindDialog(this);
@@ -93,7 +94,7 @@ void TMainform::MenuFindClick() {
             connect(FindDialog, &TQMFindDialog::findNext, this, &TMainform::FindDialogFind);
             // Back from the search, the translator goes on typing where the search led.
             connect(FindDialog, &QDialog::finished, this, [this] {
-                if (!FDBValid)
+                if (!DBValid())
                     return;
                 activateWindow();
                 FocusEditorOfNode();
@@ -114,9 +115,9 @@ void TMainform::FindDialogShow() {
 
 void TMainform::FindDialogFind() {
     RunCommand([this] {
-        if (!FDBValid || !FindDialog)
+        if (!DBValid() || !FindDialog)
             return;
-        const std::optional<TQMItemPlace> place = FFindPosition.FindNext(*FDB, FindDialog->SearchText());
+        const std::optional<TQMItemPlace> place = FFindPosition.FindNext(DB(), FindDialog->SearchText());
         if (!place)
             return;
         FocusString(place->GroupIndex, place->ValueIndex);
@@ -129,7 +130,7 @@ void TMainform::MenuGoToClick() {
     QString entry;
     bool entered = false;
     RunCommand([&] {
-        if (FDBValid)
+        if (DBValid())
             entered = FPrompts->InputText(this, kGoToCaption.toString(), kGoToPrompt.toString(), entry);
     });
     if (!entered)
@@ -137,7 +138,7 @@ void TMainform::MenuGoToClick() {
     // From here on a failure (an entry that is no number, a string that is gone) ends the command
     // without a word and without a change.
     try {
-        if (const std::optional<TQMItemPlace> place = GoToTarget(*FDB, entry)) {
+        if (const std::optional<TQMItemPlace> place = GoToTarget(DB(), entry)) {
             FocusString(place->GroupIndex, place->ValueIndex);
             FocusEditorOfNode();
         }
@@ -151,12 +152,13 @@ void TMainform::MenuPreferencesClick() {
         form.WelcomeDialogPtr = &FWelcomeDialog;
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
-        form.SetKeeping(FKeeping, FDataFolder);
+        form.SetKeeping(FKeeping, DataFolder());
         // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
         // the tree in the new colours at once. The editors pick up the keyword setting at their
         // next change. The numbers count from Ok.
         const int result = FPrompts->RunDialog(form);
         DBViewModel->SetHighlightStrings(FHighlightStrings);
+        EditorPane->SetSyntaxHighlight(FSyntaxHighlight);
         if (result == QDialog::Accepted) {
             DBView->viewport()->update();
             ApplyKeeping(form.Keeping());
@@ -190,64 +192,4 @@ void TMainform::ShowStartUpDialog(const QString& ProjectFile, const QString& Pro
         else
             OfferRecovery(QString());
     });
-}
-
-void TMainform::UpdateHistory(bool Show) {
-    // A history that cannot be built is no reason to stop the translator: the button just keeps
-    // the state it had.
-    try {
-        const pQMLangItem current = Show ? FocusedItem() : nullptr;
-        const QList<TQMHistoryEntry> entries = BuildHistory(*FDB, current, &FSameText);
-        // The entries name strings by global index, which means other strings once the project is
-        // replaced, so they go with every rebuild. The entry being chosen may be the one that
-        // rebuilds the list: it is deleted only once its own signal is over.
-        for (QAction* old : HistoryPopup->actions()) {
-            HistoryPopup->removeAction(old);
-            old->deleteLater();
-        }
-        if (entries.isEmpty()) {
-            HistoryButton->hide();
-            return;
-        }
-        for (const TQMHistoryEntry& entry : entries) {
-            QAction* action = HistoryPopup->addAction(HistoryMenuText(entry.Caption));
-            action->setData(QVariant::fromValue<qint32>(entry.Index));
-            connect(action, &QAction::triggered, this, [this, action] { HistoryPopupMenuClick(action); });
-        }
-        HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
-        HistoryButton->show();
-    } catch (...) {
-    }
-}
-
-void TMainform::HistoryButtonClick() {
-    RunCommand([this] {
-        const QScreen* screen = HistoryButton->screen();
-        HistoryPopup->popup(HistoryPopupPosition(HistoryPopup->sizeHint(), HistoryButton->mapToGlobal(QPoint(0, 0)),
-                                                 QRect(mapToGlobal(QPoint(0, 0)), size()),
-                                                 screen ? screen->availableGeometry() : QRect()));
-    });
-}
-
-void TMainform::HistoryPopupMenuClick(QAction* Sender) {
-    RunCommand([this, Sender] {
-        // An entry names its string by global index; an action carrying anything else is none of
-        // the popup's entries.
-        if (!Sender || Sender->data().typeId() != QMetaType::Int)
-            return;
-        const qint32 chosen = Sender->data().toInt();
-        const qint32 focused = FocusedIndex();
-        const pQMLangItem source = ItemAt(chosen);
-        // The focused string is never offered to itself: an entry naming it is left over.
-        if (!source || focused < 0 || chosen == focused)
-            return;
-        // The completion mark and the flags stay as they are.
-        FUndoStack->push(new TQMReplaceTranslationCommand(*this, focused, source->TValue,
-                                                          TQMReplaceTranslationCommand::TQMKind::HistoryPick));
-        UpdateHistory(true);
-    });
-}
-
-void TMainform::HighlightEditorKeywords(QTextEdit& Edit) {
-    HighlightKeywords(Edit, FSyntaxHighlight);
 }

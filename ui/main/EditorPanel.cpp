@@ -1,15 +1,16 @@
-// The translation editor panel: the editors' change events, the panel's buttons and check box,
-// and the painting of its title bars.
+// What the translator asks for in the translation editor panel (EditorPane.h): the commands of its
+// buttons and check box, and their menu items.
 #include "model/ParagraphText.h"
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/TranslationRoom.h"
-#include "ui/main/UndoCommands.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -27,52 +28,58 @@ QString TMainform::EditTextToDBText(const QString& Text) {
 }
 
 void TMainform::TranslationEditChange() {
-    if (FUpdateCount == 0) {
-        if (const qint32 index = FocusedIndex(); index >= 0)
-            FUndoStack->push(new TQMTypingCommand(
-                *this, index, EditTextToDBText(EditorPlainText(*TranslationEdit->document())), FTypingSession));
-    }
-    HighlightEditorKeywords(*TranslationEdit);
-    UpdateTranslationRoom();
-}
-
-void TMainform::UpdateTranslationRoom() {
-    const pQMLangItem item = FocusedItem();
-    const qsizetype length = item ? item->TValue.size() : 0;
-    QLabel& panel = *StatusPanels[2];
-    panel.setText(TranslationRoomText(length));
-    QPalette colours = EditorPanel->palette();
-    if (TranslationTooLong(length))
-        colours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    panel.setPalette(colours);
+    EditorPane->TranslationEditChange();
 }
 
 void TMainform::DefaultEditChange() {
-    HighlightEditorKeywords(*DefaultEdit);
+    EditorPane->DefaultEditChange();
 }
 
 void TMainform::IsTranslatedCheckboxClick() {
-    RunCommand([this] {
-        if (FUpdateCount != 0)
-            return;
-        if (const qint32 index = FocusedIndex(); index >= 0)
-            FUndoStack->push(new TQMCompletionCommand(*this, index, IsTranslatedCheckbox->isChecked()));
+    EditorPane->IsTranslatedCheckboxClick();
+}
+
+void TMainform::HistoryButtonClick() {
+    RunCommand([this] { EditorPane->HistoryButtonClick(); });
+}
+
+void TMainform::HistoryPopupMenuClick(QAction* Sender) {
+    RunCommand([this, Sender] { EditorPane->HistoryPopupMenuClick(Sender); });
+}
+
+void TMainform::ConnectEditorPane() {
+    // What the translator does in the pane becomes a command on the session's stack.
+    connect(EditorPane, &TQMEditorPane::TypingChanged, this, [this](qint32 Index, const QString& TValue) {
+        UndoStack()->push(new TQMTypingCommand(*FSession, Index, TValue, FSession->TypingSession()));
     });
+    connect(EditorPane, &TQMEditorPane::CompletionClicked, this, [this](qint32 Index, bool Complete) {
+        RunCommand([&] { UndoStack()->push(new TQMCompletionCommand(*FSession, Index, Complete)); });
+    });
+    connect(EditorPane, &TQMEditorPane::HistoryPicked, this, [this](qint32 Index, qint32 Source) {
+        if (const pQMLangItem source = ItemAt(Source))
+            UndoStack()->push(new TQMReplaceTranslationCommand(*FSession, Index, source->TValue,
+                                                               TQMReplaceTranslationCommand::TQMKind::HistoryPick));
+    });
+    connect(EditorPane, &TQMEditorPane::RevertClicked, this, &TMainform::DeleteTranslationButtonClick);
+    connect(EditorPane, &TQMEditorPane::PreviousClicked, this, &TMainform::PreviousStringButtonClick);
+    connect(EditorPane, &TQMEditorPane::NextClicked, this, &TMainform::NextStringButtonClick);
+    connect(EditorPane, &TQMEditorPane::ContinueClicked, this, &TMainform::ContinueButtonClick);
+    connect(EditorPane, &TQMEditorPane::FindingMenuRequested, this, &TMainform::ShowFindingPopup);
 }
 
 void TMainform::DeleteTranslationButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
-        const qint32 index = FocusedIndex();
+        const qint32 index = FSession->FocusedIndex();
         if (index < 0)
             return;
         if (FPrompts->Ask(this, QStringLiteral("Do you want to revert the translation to the default?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
         if (const pQMLangItem item = ItemAt(index))
-            FUndoStack->push(new TQMReplaceTranslationCommand(*this, index, item->OValue,
-                                                              TQMReplaceTranslationCommand::TQMKind::Revert));
+            UndoStack()->push(new TQMReplaceTranslationCommand(*FSession, index, item->OValue,
+                                                               TQMReplaceTranslationCommand::TQMKind::Revert));
     });
 }
 
@@ -86,7 +93,7 @@ void TMainform::DeleteTranslationToolButtonClick() {
 
 void TMainform::PreviousStringButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         FocusNode(PreviousNode(FocusedNode()));
         FocusEditorOfNode();
@@ -95,7 +102,7 @@ void TMainform::PreviousStringButtonClick() {
 
 void TMainform::NextStringButtonClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         FocusNode(NextNode(FocusedNode()));
         FocusEditorOfNode();
@@ -114,54 +121,18 @@ void TMainform::ContinueButtonClick() {
     RunCommand([this] {
         // The box shows the mark at once: on the last string the focus stays there to see it.
         // Without a string to mark, Continue only moves.
-        if (const qint32 index = FUpdateCount == 0 ? FocusedIndex() : -1; index >= 0)
-            FUndoStack->push(new TQMContinueCommand(*this, index));
+        if (const qint32 index = UpdateCount() == 0 ? FSession->FocusedIndex() : -1; index >= 0)
+            UndoStack()->push(new TQMContinueCommand(*FSession, index));
         else
             StepToNextNode();
     });
 }
 
 void TMainform::MenuMarkAllAsCompletedClick() {
-    if (FUpdateCount != 0)
+    if (UpdateCount() != 0)
         return;
     RunCommand([this] {
-        if (FDBValid)
-            FUndoStack->push(new TQMMarkAllCompletedCommand(*this));
+        if (DBValid())
+            UndoStack()->push(new TQMMarkAllCompletedCommand(*FSession));
     });
-}
-
-void TMainform::EditorTitleBarCustomDraw(QPainter& Canvas) {
-    PaintTitlePanel(Canvas, EditorTitleBar->width(), EditorTitleBar->height(), EditorTitleBar->font(),
-                    EditorTitleBar->Caption());
-}
-
-void TMainform::DefaultEditTitleBarCustomDraw(QPainter& Canvas) {
-    PaintVerticalTitle(Canvas, *DefaultEditTitleBar, QStringLiteral("Native Text"), 80);
-}
-
-void TMainform::TranslationEditTitleBarCustomDraw(QPainter& Canvas) {
-    PaintVerticalTitle(Canvas, *TranslationEditTitleBar, QStringLiteral("Translated Text"), 100);
-}
-
-void TMainform::PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y) {
-    DrawHorizontalGradient(Canvas, QRect(0, 0, Bar.width(), Bar.height()), kTitleTopColor, kTitleBottomColor);
-    QFont font = Bar.font();
-    MakeVerticalFont(font);
-    Canvas.save();
-    Canvas.setFont(font);
-    Canvas.setPen(Qt::black);
-    // The text's top-left corner sits at (-1, Y) and the text runs upwards from there, reading
-    // from bottom to top.
-    Canvas.translate(-1, Y);
-    Canvas.rotate(-90);
-    Canvas.drawText(0, QFontMetrics(font).ascent(), Caption);
-    Canvas.restore();
-}
-
-void TMainform::MakeVerticalFont(QFont& Font) {
-    // Only the style belongs to the font here; the painter turns the text by 90 degrees.
-    Font.setBold(true);
-    Font.setItalic(false);
-    Font.setUnderline(false);
-    Font.setStrikeOut(false);
 }

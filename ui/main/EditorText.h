@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/session/PlainText.h"
+
 #include <QString>
 
 class QTextEdit;
@@ -10,11 +12,3 @@ class QTextEdit;
 // text would come out bold; the typing style is made regular first. The editor's change signal
 // follows as usual.
 void SetEditorText(QTextEdit& Edit, const QString& Text);
-
-class QTextDocument;
-
-// The text of an editor's document as the translator typed it. QTextDocument::toPlainText turns
-// a no-break space into a plain space, which would change the translation behind the
-// translator's back; here only the document's own separators (paragraph, line, frame marks)
-// become line feeds, and every typed character stays.
-QString EditorPlainText(const QTextDocument& Document);

@@ -2,8 +2,8 @@
 // which puts what came back into the open project as one step.
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
-#include "ui/main/UndoCommands.h"
 #include "ui/main/WaitCursor.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
@@ -11,36 +11,21 @@
 #include <optional>
 
 void TMainform::MenuExportXliffClick() {
-    RunCommand([this] {
-        if (!FDBValid || !ShowFileDialog(XliffExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = ExportXliff(XliffExportDialog.FileName(), *FDB, FFileName);
-        cursor.reset();
-        if (!result)
-            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
-    });
+    RunExport(XliffExportDialog,
+              [this](const QString& FileName) { return ExportXliff(FileName, DB(), Session().FileName()); });
 }
 
 void TMainform::MenuExportPoClick() {
-    RunCommand([this] {
-        if (!FDBValid || !ShowFileDialog(PoExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = ExportPo(PoExportDialog.FileName(), *FDB);
-        cursor.reset();
-        if (!result)
-            FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nNothing was exported."));
-    });
+    RunExport(PoExportDialog, [this](const QString& FileName) { return ExportPo(FileName, DB()); });
 }
 
 void TMainform::MenuImportTranslationsClick() {
     RunCommand([this] {
-        if (!FDBValid || !ShowFileDialog(TranslationsImportDialog))
+        if (!DBValid() || !ShowFileDialog(TranslationsImportDialog))
             return;
         const QString fileName = TranslationsImportDialog.FileName();
         std::optional<TQMWaitCursor> cursor(std::in_place);
-        TQMImportResult result = ReadTranslations(fileName, *FDB, ExchangeFormatOf(fileName));
+        TQMImportResult result = ReadTranslations(fileName, DB(), ExchangeFormatOf(fileName));
         cursor.reset();
         if (!result.Ok) {
             FPrompts->ShowError(this, result.Error + QStringLiteral(".\nNothing was imported."));
@@ -48,13 +33,13 @@ void TMainform::MenuImportTranslationsClick() {
         }
         std::optional<TQMProjectProperties> properties;
         if (result.LangCode) {
-            properties = TQMProjectProperties::Of(*FDB);
+            properties = TQMProjectProperties::Of(DB());
             properties->LangCode = *result.LangCode;
         }
         // Nothing to change leaves no step behind, but the translator still learns why.
         if (!result.Changes.empty() || properties)
-            FUndoStack->push(new TQMImportCommand(*this, std::move(result.Changes), std::move(properties),
-                                                  QFileInfo(fileName).fileName()));
+            UndoStack()->push(new TQMImportCommand(*FSession, std::move(result.Changes), std::move(properties),
+                                                   QFileInfo(fileName).fileName()));
         // A message box shows a screenful; a file full of refusals is better read in the CLI's report.
         constexpr qsizetype kShownLines = 20;
         QStringList text = result.Report.Text();

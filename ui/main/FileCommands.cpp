@@ -8,8 +8,8 @@
 #include "ui/dialogs/StatisticFormUnit.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
-#include "ui/main/UndoCommands.h"
 #include "ui/main/WaitCursor.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -40,11 +40,6 @@ bool SaveProjectTo(TMainform& Form, const QString& FileName) {
     return true;
 }
 
-void ReportFailedExport(TMainform& Form, const TQMWriteResult& Result) {
-    if (!Result)
-        Form.Prompts().ShowError(&Form, Explained(Result.Message(), QStringLiteral("Nothing was exported.")));
-}
-
 } // namespace
 
 bool TMainform::ShowFileDialog(TQMFileDialog& Dialog) {
@@ -58,14 +53,14 @@ bool TMainform::ShowFileDialog(TQMFileDialog& Dialog) {
 QString TMainform::FileDialogFolder() const {
     // Beside the open project, so that the name a dialog offers is the file next to it and never
     // a file of the same name in whatever folder the platform would pick.
-    const QString folder = FFileName.isEmpty() ? LoadLastFolder() : QFileInfo(FFileName).absolutePath();
+    const QString folder = FileName().isEmpty() ? LoadLastFolder() : QFileInfo(FileName()).absolutePath();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void TMainform::MenuFileClick() {
     for (QAction* action : {MenuSave, MenuSaveAs, MenuExport, MenuProperties, MenuMerge, MenuStatistic, MenuExportToCSV,
                             MenuExportXliff, MenuExportPo, MenuImportTranslations})
-        action->setEnabled(FDBValid);
+        action->setEnabled(DBValid());
     MenuOpen->setEnabled(true);
     MenuExit->setEnabled(true);
 }
@@ -131,16 +126,10 @@ void TMainform::ReportNotOpened(const QString& Message) {
     FPrompts->ShowError(this, Explained(Message, QStringLiteral("The project was not opened.")));
 }
 
-void TMainform::ReplaceProject(TQMLangProjectDB& Project) {
-    DBViewClear();
-    FDB->Swap(Project);
-    UpdateDBView();
-}
-
 void TMainform::ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp) {
-    ReplaceProject(Loaded);
+    FSession->ReplaceProject(Loaded);
     // No step of the project shown before can be taken back in this one.
-    ResetUndo();
+    FSession->ResetUndo();
     SetModified(false);
     SetFileName(FileName);
     RememberFile(Stamp);
@@ -152,10 +141,10 @@ void TMainform::OpenToolButtonClick() {
 
 void TMainform::MenuSaveClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         // A file deleted meanwhile is written again; only what is there and no file is left alone.
-        if (FFileName.isEmpty() || (QFileInfo::exists(FFileName) && !QFileInfo(FFileName).isFile())) {
+        if (FileName().isEmpty() || (QFileInfo::exists(FileName()) && !QFileInfo(FileName()).isFile())) {
             MenuSaveAsClick();
             return;
         }
@@ -168,11 +157,9 @@ void TMainform::MenuSaveClick() {
         case TQMOverwrite::Cancel:
             return;
         }
-        const QString backupNote = KeepBackupBeforeSave(FFileName);
-        if (SaveProjectTo(*this, FFileName)) {
+        const QString backupNote = KeepBackupBeforeSave(FileName());
+        if (SaveProjectTo(*this, FileName()))
             FileSaved(backupNote);
-            SetModified(false);
-        }
     });
 }
 
@@ -182,7 +169,7 @@ void TMainform::SaveToolButtonClick() {
 
 void TMainform::MenuSaveAsClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         if (!ShowFileDialog(DBSaveDialog))
             return;
@@ -190,26 +177,31 @@ void TMainform::MenuSaveAsClick() {
         const QString backupNote = KeepBackupBeforeSave(fileName);
         if (!SaveProjectTo(*this, fileName))
             return;
-        CarryCheckIgnores(fileName);
+        if (const QString fault = FSession->CarryCheckIgnores(fileName); !fault.isEmpty())
+            ShowStatusMessage(fault);
         SetFileName(fileName);
         FileSaved(backupNote);
-        SetModified(false);
         AddRecentProject(fileName);
     });
 }
 
-void TMainform::MenuExportClick() {
-    RunCommand([this] {
-        if (!FDBValid)
-            return;
-        if (!ShowFileDialog(DBExportDialog))
+void TMainform::RunExport(TQMSaveDialog& Dialog, const std::function<TQMWriteResult(const QString&)>& Write) {
+    RunCommand([&] {
+        if (!DBValid() || !ShowFileDialog(Dialog))
             return;
         std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = Write(Dialog.FileName());
+        cursor.reset();
+        if (!result)
+            FPrompts->ShowError(this, Explained(result.Message(), QStringLiteral("Nothing was exported.")));
+    });
+}
+
+void TMainform::MenuExportClick() {
+    RunExport(DBExportDialog, [this](const QString& FileName) {
         TQMLangProjectExporter exporter;
         exporter.UseCompression = true;
-        const TQMWriteResult result = exporter.ProjectDBtoLng(DBExportDialog.FileName(), *FDB, false);
-        cursor.reset();
-        ReportFailedExport(*this, result);
+        return exporter.ProjectDBtoLng(FileName, DB(), false);
     });
 }
 
@@ -218,34 +210,26 @@ void TMainform::ExportToolButtonClick() {
 }
 
 void TMainform::MenuExportToCSVClick() {
-    RunCommand([this] {
-        if (!FDBValid)
-            return;
-        if (!ShowFileDialog(CSVExportDialog))
-            return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = TQMLangProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName(), *FDB);
-        cursor.reset();
-        ReportFailedExport(*this, result);
-    });
+    RunExport(CSVExportDialog,
+              [this](const QString& FileName) { return TQMLangProjectExporter().ProjectDBtoCSV(FileName, DB()); });
 }
 
 void TMainform::MenuStatisticClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         TStatisticForm form(this);
-        form.GenerateStatistic(*FDB, QLocale());
+        form.GenerateStatistic(DB(), QLocale());
         FPrompts->RunDialog(form);
     });
 }
 
 void TMainform::MenuPropertiesClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         TPropertiesForm form(this);
-        form.DB = FDB.get();
+        form.DB = &DB();
         // Showing fills the controls as well; filling them here first means whoever runs the
         // dialog finds the project's values in it whether or not it is shown on screen.
         form.ShowDBProperties();
@@ -257,7 +241,7 @@ void TMainform::MenuPropertiesClick() {
         TQMLangProjectDB entered;
         form.DB = &entered;
         form.UpdateDBProperties();
-        FUndoStack->push(new TQMPropertiesCommand(*this, TQMProjectProperties::Of(entered)));
+        UndoStack()->push(new TQMPropertiesCommand(*FSession, TQMProjectProperties::Of(entered)));
     });
 }
 
@@ -267,7 +251,7 @@ void TMainform::PropertiesToolButtonClick() {
 
 void TMainform::MenuMergeClick() {
     RunCommand([this] {
-        if (!FDBValid)
+        if (!DBValid())
             return;
         if (FPrompts->Ask(this, QStringLiteral("Do you want to merge this Quillmark Language Project with an new one?"),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
@@ -293,15 +277,15 @@ void TMainform::MenuMergeClick() {
         // takes its place; the tree goes on showing the old project until then. The step keeps
         // the old project, so that undo gives it back.
         auto merged = std::make_unique<TQMLangProjectDB>();
-        TQMLangProjectMerger().MergeProjectDB(*merged, *master, *FDB);
+        TQMLangProjectMerger().MergeProjectDB(*merged, *master, DB());
         master.reset();
-        FUndoStack->push(new TQMMergeCommand(*this, std::move(merged), QFileInfo(fileName).fileName()));
+        UndoStack()->push(new TQMMergeCommand(*FSession, std::move(merged), QFileInfo(fileName).fileName()));
     });
 }
 
 void TMainform::FormCloseQuery(bool& CanClose) {
     CanClose = true;
-    if (!FModified)
+    if (!Modified())
         return;
     switch (FPrompts->Ask(this,
                           QStringLiteral("The Quillmark Language Project has been modified. Do you want to save it?"),
@@ -312,7 +296,7 @@ void TMainform::FormCloseQuery(bool& CanClose) {
     case TQMPrompts::TQMAnswer::Yes:
         MenuSaveClick();
         // A save that did not happen (cancelled, failed) must not lose the changes.
-        CanClose = !FModified;
+        CanClose = !Modified();
         break;
     case TQMPrompts::TQMAnswer::No:
         break;

@@ -8,13 +8,13 @@
 #include <QEvent>
 
 void TMainform::RememberFile(const TQMFileStamp& Stamp) {
-    FFileStamp = Stamp;
-    FReportedStamp.reset();
+    FSession->SetFileStamp(Stamp);
     ShowStatusMessage(QString());
 }
 
 void TMainform::FileSaved(const QString& BackupNote) {
-    RememberFile(TQMFileStamp::Of(FFileName));
+    FSession->MarkSaved();
+    ShowStatusMessage(QString());
     // A warning never stops a save; errors left are told, beside what the backup had to say.
     const QString errors = CheckErrorsNote();
     ShowStatusMessage(BackupNote.isEmpty() || errors.isEmpty() ? BackupNote + errors
@@ -23,9 +23,9 @@ void TMainform::FileSaved(const QString& BackupNote) {
 
 TMainform::TQMOverwrite TMainform::ConfirmOverwrite() {
     // A file deleted meanwhile is simply written again: there is nothing on disk to lose.
-    if (CompareFileStamps(FFileStamp, TQMFileStamp::Of(FFileName)) != TQMFileChange::Changed)
+    if (CompareFileStamps(FSession->FileStamp(), TQMFileStamp::Of(FileName())) != TQMFileChange::Changed)
         return TQMOverwrite::Overwrite;
-    const QString text = QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FFileName);
+    const QString text = QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FileName());
     switch (FPrompts->Choose(
         this, text, {QStringLiteral("Overwrite"), QStringLiteral("Save As..."), QStringLiteral("Cancel")}, 2)) {
     case 0:
@@ -41,9 +41,9 @@ QString TMainform::KeepBackupBeforeSave(const QString& FileName) {
     if (FKeeping.BackupCount <= 0)
         return {};
     QString note;
-    if (FDataFolder.isEmpty()) {
+    if (DataFolder().isEmpty()) {
         note = QStringLiteral("No backup of \"%1\" was kept: the system names no data folder for it.").arg(FileName);
-    } else if (const TQMBackupResult result = KeepBackup(FDataFolder, FileName, FKeeping.BackupCount); !result) {
+    } else if (const TQMBackupResult result = KeepBackup(DataFolder(), FileName, FKeeping.BackupCount); !result) {
         note = result.Message() + QStringLiteral(".");
     }
     ShowStatusMessage(note);
@@ -57,18 +57,18 @@ void TMainform::changeEvent(QEvent* Event) {
 }
 
 void TMainform::CheckFileOnDisk() {
-    if (!FDBValid || FFileName.isEmpty())
+    if (!DBValid() || FileName().isEmpty())
         return;
-    const TQMFileStamp now = TQMFileStamp::Of(FFileName);
-    const TQMFileChange change = CompareFileStamps(FFileStamp, now);
+    const TQMFileStamp now = TQMFileStamp::Of(FileName());
+    const TQMFileChange change = CompareFileStamps(FSession->FileStamp(), now);
     // Said once for each state of the file, not at every return to the window.
-    if (change == TQMFileChange::Unchanged || FReportedStamp == now)
+    if (change == TQMFileChange::Unchanged || FSession->ReportedStamp() == now)
         return;
-    FReportedStamp = now;
+    FSession->SetReportedStamp(now);
     ShowStatusMessage(
         change == TQMFileChange::Deleted
-            ? QStringLiteral("\"%1\" was deleted by another program; Save writes it again.").arg(FFileName)
-            : QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FFileName));
+            ? QStringLiteral("\"%1\" was deleted by another program; Save writes it again.").arg(FileName())
+            : QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FileName()));
 }
 
 void TMainform::ShowStatusMessage(const QString& Text) {

@@ -5,6 +5,7 @@
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/MainformImages.h"
 #include "ui/main/MainformUnit.h"
 
@@ -21,35 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont WindowFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    // Where Tahoma is missing, a sans serif of similar width keeps the designed captions whole.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-    font.setPixelSize(11);
-    return font;
-}
-
-// The designed panel of 200 pixels, and under the translation editor three lines of findings.
-constexpr int kFindingsHeight = 46;
-constexpr int kEditorPanelHeight = 200 + kFindingsHeight + 2;
-
-// The designed places hold their captions in Tahoma. Where a wider font stands in for it, a
-// control too narrow for its caption grows to it, and the controls after it on the row move right
-// as far as they must, so that no caption is cut and none overlaps the next.
-void FitCaptions(std::initializer_list<QWidget*> Row) {
-    constexpr int kGap = 3;
-    int right = 0;
-    for (QWidget* control : Row) {
-        QRect place = control->geometry();
-        place.setWidth(std::max(place.width(), control->sizeHint().width()));
-        if (right > 0 && place.left() < right + kGap)
-            place.moveLeft(right + kGap);
-        control->setGeometry(place);
-        right = place.right() + 1;
-    }
-}
 
 // Column widths of the tree, in column order.
 constexpr int kColumnWidths[TQMDBViewModel::kColumnCount] = {150, 60, 220, 220, 160};
@@ -79,9 +51,6 @@ void TMainform::CreateControls() {
     layout->addWidget(DBView, 1);
     layout->addWidget(EditorPanel);
     CreateChecksControls();
-
-    HistoryPopup = new QMenu(this);
-    HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
 }
 
 void TMainform::CreateMenus() {
@@ -261,7 +230,7 @@ void TMainform::CreateToolbar() {
 void TMainform::CreateDBView() {
     DBView = new TQMDBView(centralWidget());
     DBView->setObjectName(QStringLiteral("DBView"));
-    DBViewModel = new TQMDBViewModel(*FDB, this);
+    DBViewModel = new TQMDBViewModel(DB(), this);
     DBViewModel->setObjectName(QStringLiteral("DBViewModel"));
     DBViewModel->SetImages(DBViewFlagImage(0), DBViewFlagImage(1));
     DBView->setModel(DBViewModel);
@@ -284,137 +253,27 @@ void TMainform::CreateDBView() {
 }
 
 void TMainform::CreateEditorPanel() {
-    EditorPanel = new QWidget(centralWidget());
-    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
-    EditorPanel->setFixedHeight(kEditorPanelHeight);
-    EditorPanel->resize(842, kEditorPanelHeight);
-    EditorPanel->installEventFilter(this);
-
-    EditorTitleBar = new TQMCustomizePanel(EditorPanel);
-    EditorTitleBar->setObjectName(QStringLiteral("EditorTitleBar"));
-    EditorTitleBar->setGeometry(0, 0, 842, 18);
-    EditorTitleBar->SetCaption(QStringLiteral("Text Editor"));
-    QFont titleFont = WindowFont();
-    titleFont.setBold(true);
-    EditorTitleBar->setFont(titleFont);
-    EditorTitleBar->SetCustomDraw(true);
-    EditorTitleBar->SetOnCustomDraw([this](QPainter& Canvas) { EditorTitleBarCustomDraw(Canvas); });
-
-    const auto speedButton = [this](const QString& Name, const QString& Caption, TQMEditorGlyph Glyph,
-                                    const QRect& Place, void (TMainform::*Handler)()) {
-        auto* button = new QToolButton(EditorPanel);
-        button->setObjectName(Name);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        button->setText(Caption);
-        button->setIcon(EditorButtonGlyph(Glyph));
-        button->setIconSize(QSize(16, 16));
-        button->setGeometry(Place);
-        button->setEnabled(false);
-        connect(button, &QToolButton::clicked, this, Handler);
-        return button;
-    };
-    DeleteTranslationButton =
-        speedButton(QStringLiteral("DeleteTranslationButton"), QStringLiteral("Revert Translation"),
-                    TQMEditorGlyph::Revert, QRect(2, 20, 123, 22), &TMainform::DeleteTranslationButtonClick);
-    PreviousStringButton =
-        speedButton(QStringLiteral("PreviousStringButton"), QStringLiteral("Previous String"), TQMEditorGlyph::Previous,
-                    QRect(128, 20, 123, 22), &TMainform::PreviousStringButtonClick);
-    NextStringButton = speedButton(QStringLiteral("NextStringButton"), QStringLiteral("Next String"),
-                                   TQMEditorGlyph::Next, QRect(254, 20, 123, 22), &TMainform::NextStringButtonClick);
-
-    IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), EditorPanel);
-    IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
-    IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
-    IsTranslatedCheckbox->setEnabled(false);
-    // Like the designed check box, it reports every change of its state, the program's own
-    // included; FUpdateCount tells the two apart.
-    connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
-
-    ContinueButton = speedButton(QStringLiteral("ContinueButton"), QStringLiteral("Continue Translation"),
-                                 TQMEditorGlyph::Continue, QRect(530, 20, 123, 22), &TMainform::ContinueButtonClick);
-    // Ctrl+Enter completes the string and steps on, from the translation editor too; the Enter of
-    // the keypad does the same. The click is at once (a button's own shortcut would animate it and
-    // swallow a second press in quick succession), and a disabled button takes none.
-    auto* continueKeys = new QShortcut(this);
-    continueKeys->setObjectName(QStringLiteral("ContinueShortcut"));
-    continueKeys->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
-                           QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
-    connect(continueKeys, &QShortcut::activated, ContinueButton, &QToolButton::click);
-    ContinueButton->setToolTip(
-        QStringLiteral("Continue Translation (%1)").arg(continueKeys->key().toString(QKeySequence::NativeText)));
-    HistoryButton = speedButton(QStringLiteral("HistoryButton"), QString(), TQMEditorGlyph::History,
-                                QRect(700, 20, 22, 22), &TMainform::HistoryButtonClick);
-    HistoryButton->setEnabled(true);
-    HistoryButton->hide();
-    FitCaptions(
-        {DeleteTranslationButton, PreviousStringButton, NextStringButton, IsTranslatedCheckbox, ContinueButton});
-
-    const auto titleBevel = [this](const QString& Name, const QRect& Place, void (TMainform::*Paint)(QPainter&)) {
-        auto* bevel = new TQMCustomizeBevel(EditorPanel);
-        bevel->setObjectName(Name);
-        bevel->setGeometry(Place);
-        bevel->SetCustomDraw(true);
-        bevel->SetOnCustomDraw([this, Paint](QPainter& Canvas) { (this->*Paint)(Canvas); });
-        return bevel;
-    };
-    const auto editor = [this](const QString& Name, const QRect& Place, bool ReadOnly, void (TMainform::*Handler)()) {
-        auto* edit = new QTextEdit(EditorPanel);
-        edit->setObjectName(Name);
-        edit->setGeometry(Place);
-        edit->setFont(WindowFont());
-        edit->setReadOnly(ReadOnly);
-        edit->setAcceptRichText(false);
-        edit->setTabChangesFocus(true);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setEnabled(false);
+    EditorPane = new TQMEditorPane(*FSession, centralWidget());
+    EditorPanel = EditorPane;
+    EditorTitleBar = EditorPane->EditorTitleBar;
+    DeleteTranslationButton = EditorPane->DeleteTranslationButton;
+    PreviousStringButton = EditorPane->PreviousStringButton;
+    NextStringButton = EditorPane->NextStringButton;
+    IsTranslatedCheckbox = EditorPane->IsTranslatedCheckbox;
+    ContinueButton = EditorPane->ContinueButton;
+    HistoryButton = EditorPane->HistoryButton;
+    DefaultEditTitleBar = EditorPane->DefaultEditTitleBar;
+    DefaultEdit = EditorPane->DefaultEdit;
+    TranslationEditTitleBar = EditorPane->TranslationEditTitleBar;
+    TranslationEdit = EditorPane->TranslationEdit;
+    FindingsList = EditorPane->FindingsList;
+    StatusBar = EditorPane->StatusBar;
+    StatusPanels = EditorPane->StatusPanels;
+    StatusProgress = EditorPane->StatusProgress;
+    HistoryPopup = EditorPane->HistoryPopup;
+    // The window keeps the keys that are its commands (Undo and Redo, the clipboard, the work
+    // queue) even while an editor has them.
+    for (QTextEdit* edit : {DefaultEdit, TranslationEdit})
         edit->installEventFilter(this);
-        connect(edit, &QTextEdit::textChanged, this, Handler);
-        return edit;
-    };
-    DefaultEditTitleBar = titleBevel(QStringLiteral("DefaultEditTitleBar"), QRect(2, 44, 15, 136),
-                                     &TMainform::DefaultEditTitleBarCustomDraw);
-    DefaultEdit = editor(QStringLiteral("DefaultEdit"), QRect(19, 44, 382, 136), true, &TMainform::DefaultEditChange);
-    TranslationEditTitleBar = titleBevel(QStringLiteral("TranslationEditTitleBar"), QRect(418, 44, 15, 136),
-                                         &TMainform::TranslationEditTitleBarCustomDraw);
-    TranslationEdit =
-        editor(QStringLiteral("TranslationEdit"), QRect(435, 44, 382, 136), false, &TMainform::TranslationEditChange);
-
-    // The focused string's findings: as wide as the translation editor and its title, which
-    // ArrangeEditors keeps it.
-    FindingsList = new TQMRowListWidget(EditorPanel);
-    FindingsList->setObjectName(QStringLiteral("FindingsList"));
-    FindingsList->setGeometry(418, 182, 399, kFindingsHeight);
-    FindingsList->setFont(WindowFont());
-    FindingsList->setIconSize(QSize(12, 12));
-    FindingsList->setUniformItemSizes(true);
-    FindingsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FindingsList->setTextElideMode(Qt::ElideRight);
-    FindingsList->setAccessibleName(QStringLiteral("Warnings of this string"));
-
-    StatusBar = new QStatusBar(EditorPanel);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    StatusBar->setGeometry(0, kEditorPanelHeight - 19, 842, 19);
-    constexpr int panelWidths[3] = {150, 60, 50};
-    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-        auto* panel = new QLabel(StatusBar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        if (i < 2) {
-            panel->setFixedWidth(panelWidths[i]);
-            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            StatusBar->addWidget(panel);
-        } else {
-            // The last panel tells the room left in a long translation: it takes the rest of the bar.
-            panel->setMinimumWidth(panelWidths[i]);
-            StatusBar->addWidget(panel, 1);
-        }
-        StatusPanels[i] = panel;
-    }
-    // The progress of the whole project, after the modified mark; it gives way to a long message.
-    StatusProgress = new TQMElidedLabel(StatusBar);
-    StatusProgress->setObjectName(QStringLiteral("StatusProgress"));
-    StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar->insertWidget(2, StatusProgress);
+    ConnectEditorPane();
 }

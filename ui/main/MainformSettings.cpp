@@ -1,19 +1,15 @@
 // Window placement, the three preferences and the file dialogs' last folder, kept per user under
 // Quillmark/Phrasebench.
+#include "ui/main/EditorSettings.h"
 #include "ui/main/MainformUnit.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 
 #include <stdexcept>
 
 namespace {
-
-QSettings OpenSettings() {
-    return QSettings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
-}
 
 // A value of the wrong type fails the whole read, as a registry read of the wrong type does.
 int ReadInteger(const QSettings& Settings, const QString& Name) {
@@ -70,7 +66,7 @@ int MenuBarHeight(const QMenuBar* Menu) {
 
 void TMainform::LoadSettings() {
     try {
-        const QSettings settings = OpenSettings();
+        const QSettings settings = OpenEditorSettings();
         // No stored values at all: the window keeps its designed size and place.
         if (settings.allKeys().isEmpty())
             return;
@@ -103,12 +99,12 @@ void TMainform::LoadSettings() {
 }
 
 QString TMainform::LoadLastFolder() const {
-    const QVariant value = OpenSettings().value(QStringLiteral("LastFolder"));
+    const QVariant value = OpenEditorSettings().value(QStringLiteral("LastFolder"));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 void TMainform::SaveLastFolder(const QString& Folder) const {
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenEditorSettings();
     if (!settings.isWritable())
         return;
     settings.setValue(QStringLiteral("LastFolder"), Folder);
@@ -117,7 +113,7 @@ void TMainform::SaveLastFolder(const QString& Folder) const {
 
 void TMainform::SaveSettings() {
     try {
-        QSettings settings = OpenSettings();
+        QSettings settings = OpenEditorSettings();
         if (!settings.isWritable())
             return;
         settings.setValue(QStringLiteral("WelcomeDialog"), FlagText(FWelcomeDialog));

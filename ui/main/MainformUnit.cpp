@@ -4,9 +4,10 @@
 #include "ui/controls/QMCustomizeBevel.h"
 #include "ui/controls/QMCustomizePanel.h"
 #include "ui/controls/QMRowViews.h"
-#include "ui/main/Autosave.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/EditorPane.h"
 #include "ui/main/Prompts.h"
+#include "ui/session/Autosave.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QUndoStack>
@@ -35,7 +37,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
       DBExportDialog(QStringLiteral("Export Quillmark Language Project"),
                      QStringLiteral("Quillmark Language File (*.Lng)"), QStringLiteral("lng")),
       CSVExportDialog(QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.Csv)"), QStringLiteral("csv")),
-      FDB(std::make_unique<TQMLangProjectDB>()) {
+      FSession(std::make_unique<TQMProjectSession>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))) {
     if (Prompts) {
         FPrompts = Prompts;
     } else {
@@ -43,28 +45,32 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
         FPrompts = FOwnPrompts.get();
     }
     CreateControls();
+    ConnectSession();
     // The designed client area: tool bar 29, tree 501 and editor panel 200 pixels high.
     resize(842, 730 + MainMenu->sizeHint().height());
 
-    FDBValid = false;
     SetModified(false);
-    FFileName.clear();
+    StatusPanels[1]->setText(QString());
     FWelcomeDialog = true;
     FSyntaxHighlight = true;
     FHighlightStrings = true;
     LoadSettings();
+    EditorPane->SetSyntaxHighlight(FSyntaxHighlight);
     DBViewModel->SetHighlightStrings(FHighlightStrings);
-    FUpdateCount = 0;
     CreateKeepingControls();
     CreateDesktopControls();
 }
 
 TMainform::~TMainform() {
-    // The controls call back into this window, and the tree's model reads FDB: both are cut off
-    // and the controls removed while the window and its database still exist.
+    // The controls and the session call back into this window, and the tree's model and the panes
+    // read the session's project: all are cut off and the controls removed while the window and
+    // its session still exist. The session goes last, its undo stack still saying it empties.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
-    for (QWidget* watched : {EditorPanel, static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
+    for (QObject* sender : {static_cast<QObject*>(FSession.get()), static_cast<QObject*>(FSession->UndoStack()),
+                            static_cast<QObject*>(&FSession->Autosave())})
+        disconnect(sender, nullptr, this, nullptr);
+    for (QWidget* watched : {static_cast<QWidget*>(DefaultEdit), static_cast<QWidget*>(TranslationEdit),
                              DefaultEdit->viewport(), TranslationEdit->viewport()})
         watched->removeEventFilter(this);
     delete centralWidget();
@@ -72,33 +78,19 @@ TMainform::~TMainform() {
 }
 
 void TMainform::SetModified(bool Modified) {
-    if (!Modified)
-        FUndoStack->setClean();
-    else if (FDBValid)
-        FUndoStack->resetClean();
-    ShowModified(Modified);
-}
-
-void TMainform::ShowModified(bool Modified) {
-    if (Modified && FDBValid)
-        FModified = true;
-    if (!Modified)
-        FModified = false;
-    StatusPanels[1]->setText(FModified ? QStringLiteral("Modified") : QString());
-    // A change is due in the next recovery copy; a project saved, replaced or discarded needs none.
-    if (FAutosave && Modified && FModified)
-        FAutosave->Changed();
-    else if (FAutosave && !Modified)
-        FAutosave->Forget();
+    FSession->SetModified(Modified);
 }
 
 void TMainform::SetFileName(const QString& FileName) {
-    FFileName = FileName;
-    if (FFileName.isEmpty())
+    // The caption follows the session's file name (ConnectSession).
+    FSession->SetFileName(FileName);
+}
+
+void TMainform::ShowFileName(const QString& FileName) {
+    if (FileName.isEmpty())
         setWindowTitle(kCaption);
     else
-        setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FFileName).fileName() + QStringLiteral("]"));
-    LoadCheckIgnores();
+        setWindowTitle(kCaption + QStringLiteral(" [") + QFileInfo(FileName).fileName() + QStringLiteral("]"));
 }
 
 void TMainform::ShowErrorMessage() {
@@ -131,7 +123,7 @@ void TMainform::closeEvent(QCloseEvent* Event) {
 void TMainform::FormClose() {
     SaveSettings();
     // Saved, or given up with "No": either way the recovery copy has served its purpose.
-    FAutosave->Forget();
+    FSession->Autosave().Forget();
 }
 
 void TMainform::showEvent(QShowEvent* Event) {
@@ -154,13 +146,6 @@ void TMainform::showEvent(QShowEvent* Event) {
 }
 
 bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == EditorPanel && Event->type() == QEvent::Resize) {
-        const int width = EditorPanel->width();
-        EditorTitleBar->setGeometry(0, 0, width, EditorTitleBar->height());
-        StatusBar->setGeometry(0, EditorPanel->height() - StatusBar->height(), width, StatusBar->height());
-        FormResize();
-        return false;
-    }
     // The editors' viewports, watched for dropped project files once the editors exist.
     if (DefaultEdit && TranslationEdit &&
         (Watched == DefaultEdit->viewport() || Watched == TranslationEdit->viewport()) && ProjectDragEvent(*Event))
@@ -170,12 +155,8 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
             (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
             TranslationEditUndoKey(*static_cast<QKeyEvent*>(Event)))
             return true;
-        if (Event->type() == QEvent::KeyPress) {
-            const auto key = static_cast<QKeyEvent*>(Event)->key();
-            // A paragraph break is typed as #PARA; the editors take no line breaks.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        } else if (Event->type() == QEvent::ShortcutOverride) {
+        // A paragraph break is no key of the window's: the editor panel takes it (EditorPane.h).
+        if (Event->type() == QEvent::ShortcutOverride) {
             // Cut, Copy and Paste belong to the Edit menu, which works on the whole translation,
             // also while an editor has the keyboard focus.
             // So do Next and Previous Unfinished, whose Ctrl+K the editor would take as "delete to
@@ -188,22 +169,5 @@ bool TMainform::eventFilter(QObject* Watched, QEvent* Event) {
             }
         }
     }
-    if (Watched == FilterEdit && FilterEditKey(*Event))
-        return true;
     return QMainWindow::eventFilter(Watched, Event);
-}
-
-void TMainform::FormResize() {
-    ArrangeEditors();
-}
-
-void TMainform::ArrangeEditors() {
-    const int mid = EditorPanel->width() / 2;
-    DefaultEdit->resize(mid - DefaultEdit->x() - 2, DefaultEdit->height());
-    TranslationEditTitleBar->move(mid + 2, TranslationEditTitleBar->y());
-    TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
-                                 TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
-    FindingsList->setGeometry(TranslationEditTitleBar->x(), FindingsList->y(),
-                              TranslationEdit->x() + TranslationEdit->width() - TranslationEditTitleBar->x(),
-                              FindingsList->height());
 }

@@ -10,12 +10,13 @@
 #include "ui/controls/QMFileDialogs.h"
 #include "ui/dialogs/KeepingPreferences.h"
 #include "ui/main/FindGoTo.h"
-#include "ui/main/TranslationHistory.h"
+#include "ui/session/ProjectSession.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,7 @@ class TQMCustomizeBevel;
 class TQMAutosave;
 class TQMCustomizePanel;
 class TQMDBView;
+class TQMEditorPane;
 class TQMElidedLabel;
 class TQMDBViewModel;
 class TQMFindDialog;
@@ -52,19 +54,20 @@ class TQMRowTreeView;
 class TQMWarningsModel;
 struct TQMRecoveryCopy;
 
-// The editor's main window: the one project database, the tree of its strings, the translation
-// editor panel and every command of the menus and the tool bar.
+// The editor's main window: the menus and the tool bar with every command, the tree of the
+// strings, and the panes, over one document, the session (ui/session/ProjectSession.h), which
+// owns the project and says what changed.
 //
 // The handlers are split by concern: MainformUnit.cpp (shell, caption, status, About, Exit),
-// MainformControls.cpp (the designed controls), MainformSettings.cpp (placement and
-// preferences), DBViewHandlers.cpp (the tree), StringEdits.cpp (every change to a string),
-// EditorPanel.cpp (the editor panel), FileCommands.cpp and EditCommands.cpp (the File and Edit
-// menus), ProjectEdits.cpp (changes to the whole project), UndoHandlers.cpp (Undo and Redo; the
-// commands themselves are in UndoCommands.h), RecoveryCommands.cpp and FileOnDisk.cpp (autosave,
-// recovery, backups and the file changed by another program), DesktopCommands.cpp (Recent
-// Projects and files dropped on the window), Checks.cpp (the checks of the strings: the findings
-// under the editor, the tree's markers and the Warnings pane), WorkQueue.cpp (the filter bar, the
-// counts in the status bar and Next/Previous Unfinished).
+// MainformControls.cpp (the designed controls and the panes), MainformSettings.cpp (placement and
+// preferences), SessionViews.cpp (the tree following the session), DBViewHandlers.cpp (the tree),
+// EditorPanel.cpp (the commands the editor panel asks for; the panel is EditorPane.h),
+// FileCommands.cpp and EditCommands.cpp (the File and Edit menus), UndoHandlers.cpp (Undo and
+// Redo; the commands themselves are in ui/session/UndoCommands.h), RecoveryCommands.cpp and
+// FileOnDisk.cpp (recovery, backups and the file changed by another program), DesktopCommands.cpp
+// (Recent Projects and files dropped on the window), Checks.cpp (the tree's markers, the Warnings
+// pane's place and a finding's menu), WorkQueue.cpp (the filter applied, the progress in the
+// status bar and Next/Previous Unfinished).
 class TMainform : public QMainWindow {
     Q_OBJECT
 public:
@@ -98,14 +101,17 @@ public:
     static QString DBTextToEditText(const QString& Text);
     static QString EditTextToDBText(const QString& Text);
 
-    TQMLangProjectDB& DB() { return *FDB; }
-    bool DBValid() const { return FDBValid; }
-    bool Modified() const { return FModified; }
-    QString FileName() const { return FFileName; }
+    // The document the window shows: the project and every change to it.
+    TQMProjectSession& Session() const { return *FSession; }
+    TQMLangProjectDB& DB() { return FSession->DB(); }
+    bool DBValid() const { return FSession->DBValid(); }
+    bool Modified() const { return FSession->Modified(); }
+    QString FileName() const { return FSession->FileName(); }
     bool WelcomeDialog() const { return FWelcomeDialog; }
     bool SyntaxHighlight() const { return FSyntaxHighlight; }
     bool HighlightStrings() const { return FHighlightStrings; }
-    int UpdateCount() const { return FUpdateCount; }
+    // While the editor panel sets its own editors and check box.
+    int UpdateCount() const;
     TQMPrompts& Prompts() const { return *FPrompts; }
     // The item of the focused node, or nullptr (no project, a group or no node focused).
     pQMLangItem FocusedItem() const;
@@ -113,41 +119,38 @@ public:
     // project, a group or no node focused).
     qint32 FocusedIndex() const;
 
-    // ---- Changes to one string (StringEdits.cpp) ----
-    // Every change the translator makes to a string's translation, completion mark or flags goes
-    // through ApplyStringState, and every handler reaches it through the operations below. A
-    // string is named by its global index, which stays valid for as long as the project is open
-    // (the window never adds, removes or reorders strings but by replacing the whole project).
-    // Each returns the state the string had before, from which ApplyStringState restores it
-    // exactly; nothing, and no change, when the window holds no project or the index names no
-    // string.
-
-    // How the translation editor follows a change of the focused string's translation.
-    enum class TQMEditorRefresh {
-        IfChanged, // it shows the new translation when that differs from the previous one
-        Always,    // it shows it even when equal: a command replaced the whole translation
-        Never,     // the new translation came from the translation editor itself
-    };
-    // Writes State into string Index, repaints that string's row (and no other), brings the
-    // editor panel up to date when the string is the focused one (the editors' change events
-    // store nothing meanwhile), and marks the project modified, even when the state is the same.
+    // ---- Changes to the project ----
+    // Every change goes through the session (ui/session/ProjectSession.h), which says what
+    // changed; the window and its panes follow its signals. These forward to it.
+    using TQMEditorRefresh = TQMProjectSession::TQMEditorRefresh;
     std::optional<TQMStringState> ApplyStringState(qint32 Index, const TQMStringState& State,
-                                                   TQMEditorRefresh Refresh = TQMEditorRefresh::IfChanged);
-    // The state of string Index now.
-    std::optional<TQMStringState> StringState(qint32 Index) const;
-    // Typing: TValue, the translation editor's text as stored, becomes the translation. The
-    // editor is left as it is (the caret and its own undo stay); mark and flags stay.
-    std::optional<TQMStringState> StoreTranslation(qint32 Index, const QString& TValue);
-    // The completion mark set or cleared; either way the string loses lfNewValue.
-    std::optional<TQMStringState> SetCompletion(qint32 Index, bool Complete);
-    // A command (Revert, Cut, Paste, a history pick) replaces the whole translation by Text, a
-    // stored text. It is stored as the translation editor gives it back once it shows it
-    // (TranslationOfCommandText), so that the string and its editor always agree; a focused
-    // string's editor shows it, even when it was equal. Mark and flags stay.
-    std::optional<TQMStringState> ReplaceTranslation(qint32 Index, const QString& Text);
-    // The translation a command's Text becomes: Text shown in the translation editor, as the
-    // editor's change event would store it (line feeds dropped, markers read as breaks).
-    static QString TranslationOfCommandText(const QString& Text);
+                                                   TQMEditorRefresh Refresh = TQMEditorRefresh::IfChanged) {
+        return FSession->ApplyStringState(Index, State, Refresh);
+    }
+    std::optional<TQMStringState> StringState(qint32 Index) const { return FSession->StringState(Index); }
+    std::optional<TQMStringState> StoreTranslation(qint32 Index, const QString& TValue) {
+        return FSession->StoreTranslation(Index, TValue);
+    }
+    std::optional<TQMStringState> SetCompletion(qint32 Index, bool Complete) {
+        return FSession->SetCompletion(Index, Complete);
+    }
+    std::optional<TQMStringState> ReplaceTranslation(qint32 Index, const QString& Text) {
+        return FSession->ReplaceTranslation(Index, Text);
+    }
+    static QString TranslationOfCommandText(const QString& Text) {
+        return TQMProjectSession::TranslationOfCommandText(Text);
+    }
+    std::vector<TQMStringMark> CompleteAllStrings() { return FSession->CompleteAllStrings(); }
+    std::vector<TQMStringMark> ApplyStringMarks(const std::vector<TQMStringMark>& Marks) {
+        return FSession->ApplyStringMarks(Marks);
+    }
+    std::vector<TQMImportedString> ApplyStringStates(const std::vector<TQMImportedString>& States) {
+        return FSession->ApplyStringStates(States);
+    }
+    TQMProjectProperties ApplyProjectProperties(const TQMProjectProperties& Properties) {
+        return FSession->ApplyProjectProperties(Properties);
+    }
+    void ExchangeProject(TQMLangProjectDB& Project) { FSession->ExchangeProject(Project); }
 
     // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp). The preferences, as the
     // preferences dialog sets them: seconds between recovery copies (0: none), the steps the undo
@@ -156,60 +159,39 @@ public:
     int AutosaveInterval() const { return FKeeping.AutosaveInterval; }
     int BackupCount() const { return FKeeping.BackupCount; }
     // The folder where backups and recovery copies are kept; empty when the system has none.
-    QString DataFolder() const { return FDataFolder; }
-    TQMAutosave& Autosave() const { return *FAutosave; }
+    QString DataFolder() const { return FSession->DataFolder(); }
+    TQMAutosave& Autosave() const { return FSession->Autosave(); }
     // Offers the recovery copies that editors left when they ended without saving: all of them
     // (ProjectPath empty, at start-up) or those of one project (when it is opened). True when one
     // was recovered into the window.
     bool OfferRecovery(const QString& ProjectPath);
 
-    // ---- Changes to the whole project (StringEdits.cpp, ProjectEdits.cpp) ----
-    // Each marks the project modified, like ApplyStringState.
-
-    // Mark All Completed: every string marked complete, by the rule of SetCompletion. Returns the
-    // marks it replaced, of the strings it changed only; the tree is rebuilt, not repainted row
-    // by row, and shows the first group.
-    std::vector<TQMStringMark> CompleteAllStrings();
-    // Puts Marks into their strings (translations stay) and returns the marks they replaced, in
-    // the same order; the tree is rebuilt as by CompleteAllStrings.
-    std::vector<TQMStringMark> ApplyStringMarks(const std::vector<TQMStringMark>& Marks);
-    // Puts the states of an import into their strings and returns the states they replaced, in
-    // the same order; the tree is rebuilt as by CompleteAllStrings.
-    std::vector<TQMImportedString> ApplyStringStates(const std::vector<TQMImportedString>& States);
-    // Writes the six properties and returns those they replaced.
-    TQMProjectProperties ApplyProjectProperties(const TQMProjectProperties& Properties);
-    // ReplaceProject, as a change the translator made (Merge and taking it back): Project holds
-    // the project shown before afterwards.
-    void ExchangeProject(TQMLangProjectDB& Project);
-
     // ---- Checks (Checks.cpp) ----
-    // The checks follow every change: ApplyStringState re-checks the string it changed (and the
-    // strings whose findings depend on it), a change of many strings re-checks those strings, and
-    // a project that replaced the one shown is checked anew.
+    // The session checks every change; the window shows the findings.
 
     // The findings of the project shown; nullptr while the window shows none.
-    const TQMProjectChecker* Checker() const { return FChecker.get(); }
+    const TQMProjectChecker* Checker() const { return FSession->Checker(); }
     // Whether string Index has findings (errors or warnings not ignored): one look-up, cheap
     // enough to ask of every string a filter shows.
-    bool StringHasFindings(qint32 Index) const;
+    bool StringHasFindings(qint32 Index) const { return FSession->StringHasFindings(Index); }
     // Silences Finding for its string for good: it is added to the ignore file beside the project
     // (CheckIgnoresPath), which is written at once. Says why when it cannot be: a project without
     // a file name, an ignore file that could not be read (replaced only when the translator
     // agrees), a write that failed.
     void IgnoreFinding(const TQMCheckFinding& Finding);
     // The ignore file the window reads and writes; empty while the project has no file name.
-    QString CheckIgnoresFile() const { return FCheckIgnoresFile; }
+    QString CheckIgnoresFile() const { return FSession->CheckIgnoresFile(); }
 
     // ---- Undo and redo (UndoHandlers.cpp) ----
     // Every change to the project is a command (UndoCommands.h) pushed on this stack, which the
     // Edit menu's Undo and Redo walk. Its clean state is the project as last opened or saved.
-    QUndoStack* UndoStack() const { return FUndoStack; }
+    QUndoStack* UndoStack() const { return FSession->UndoStack(); }
     // How many steps the stack keeps (0: no limit; default 500). A stack that holds steps cannot
     // take a new limit: it takes it when it is next emptied (the next Open), at once otherwise.
-    void SetUndoLimit(int Limit);
-    int UndoLimit() const { return FUndoLimit; }
+    void SetUndoLimit(int Limit) { FSession->SetUndoLimit(Limit); }
+    int UndoLimit() const { return FSession->UndoLimit(); }
     // "String-<number>" as the tree names string Index; empty when there is no such string.
-    QString StringCaption(qint32 Index) const;
+    QString StringCaption(qint32 Index) const { return FSession->StringCaption(Index); }
     // Focuses string Index in the tree, which shows it in the editors; nothing when there is no
     // such string. The keyboard focus stays where it is.
     void SelectString(qint32 Index);
@@ -282,6 +264,8 @@ public:
     TQMDBView* DBView = nullptr;
     TQMDBViewModel* DBViewModel = nullptr;
 
+    // The translation editor panel (EditorPane.h); the controls below are its children.
+    TQMEditorPane* EditorPane = nullptr;
     QWidget* EditorPanel = nullptr;
     TQMCustomizePanel* EditorTitleBar = nullptr;
     QToolButton* DeleteTranslationButton = nullptr;
@@ -408,10 +392,10 @@ private:
     void CreateToolbar();
     void CreateDBView();
     void CreateEditorPanel();
+    // The editor panel's requests become commands on the session's stack.
+    void ConnectEditorPane();
     void FormCloseQuery(bool& CanClose);
     void FormClose();
-    void FormResize();
-    void ArrangeEditors();
     void LoadSettings();
     void SaveSettings();
     // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
@@ -419,9 +403,8 @@ private:
     QString LoadLastFolder() const;
     void SaveLastFolder(const QString& Folder) const;
     void ShowErrorMessage();
-    // The modified mark and its status panel, without a word to the undo stack: a change made by
-    // a command, or the stack reaching or leaving its clean state.
-    void ShowModified(bool Modified);
+    // The caption names the project's file.
+    void ShowFileName(const QString& FileName);
     // Runs a command's work; any failure ends in the error box.
     template <typename Work>
     void RunCommand(Work&& Body);
@@ -429,11 +412,14 @@ private:
     // File dialogs (FileCommands.cpp): each opens in FileDialogFolder(), and a confirmed file's
     // folder becomes the last used one.
     bool ShowFileDialog(TQMFileDialog& Dialog);
+    // The four exports and any to come: the file chosen in Dialog, the wait cursor while Write
+    // writes it, and a failure said with "Nothing was exported.".
+    void RunExport(TQMSaveDialog& Dialog, const std::function<TQMWriteResult(const QString&)>& Write);
     QString FileDialogFolder() const;
 
     // The work queue (WorkQueue.cpp).
     void CreateFilterBar();
-    // The status bar's progress and the state filter's counts, from the model's counts.
+    // The status bar's progress, from the model's counts (the filter bar shows its own).
     void UpdateCounts();
     // The next (Forward) or previous string still to be done among those the tree shows.
     void GoToUnfinished(bool Forward);
@@ -444,13 +430,8 @@ private:
     // After the filter changed or a project came in: a filtered tree shows its groups open.
     void OpenFilteredGroups();
     QString FUnfinishedMessage;
-    // The strings by native text, for the history of the focused string; emptied with the tree.
-    TQMSameTextIndex FSameText;
     // Next/Previous Unfinished, which the window keeps even where a text field has the keys.
     bool IsWorkQueueKey(const QKeyEvent& Event) const;
-    // Esc in the filter's text field clears it (an empty one gives the keys back to the tree);
-    // the work-queue keys stay the window's. True when Event is dealt with.
-    bool FilterEditKey(QEvent& Event);
 
     // Tree.
     pQMLangItem GetNodeItem(const QModelIndex& Node) const;
@@ -468,23 +449,22 @@ private:
     void LoadFocusedNode(const QModelIndex& Node);
     void EnableEditor(bool Enable);
     // The item of string Index, or nullptr when there is none.
-    pQMLangItem ItemAt(qint32 Index) const;
-    // The one place where a change to the project's contents marks it modified.
-    void MarkProjectChanged();
+    pQMLangItem ItemAt(qint32 Index) const { return FSession->ItemAt(Index); }
+    // The global index of the string of Node, or -1 (a group, no node).
+    qint32 NodeIndex(const QModelIndex& Node) const;
+    // What the session said: the tree, the Warnings pane and the editor panel follow.
+    void ConnectSession();
+    void SessionChanged(const TQMSessionChange& Change);
+    void ProjectAboutToBeReplaced();
+    // The tree rebuilt for the session's contents (a project came in, or many strings changed).
+    void ShowProjectContents();
     // Undo and redo: the stack and the captions and enabling of Undo and Redo.
     void CreateUndo();
     void UpdateUndoItems();
-    // Empties the stack for a project that replaced the one shown (Open): no step of the old
-    // project can be taken back in the new one. The project as it is now is the clean state.
-    void ResetUndo();
     // Ctrl+Z and the Redo keys in the translation editor: the editor's own step first, else the
     // window's Undo or Redo. True when Event was one of those keys and is dealt with.
     bool TranslationEditUndoKey(QKeyEvent& Event);
-    // Puts Project's contents into the window in place of the project it shows, which Project
-    // holds afterwards: the tree is emptied first, so that no row, focused node or history entry
-    // outlives the contents it was built from, then rebuilt for the new contents.
-    void ReplaceProject(TQMLangProjectDB& Project);
-    // ReplaceProject with a project read from a file (opened, recovered, restored), which Loaded
+    // The session's ReplaceProject with a project read from a file (opened, recovered, restored), which Loaded
     // holds afterwards: it starts a history of its own, unmodified, as the project of FileName
     // (empty: none) whose file was as Stamp describes.
     void ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp);
@@ -497,66 +477,21 @@ private:
     // The error box of an Open that failed, Message naming the file and the reason.
     void ReportNotOpened(const QString& Message);
 
-    // Editor panel.
-    void EditorTitleBarCustomDraw(QPainter& Canvas);
-    void DefaultEditTitleBarCustomDraw(QPainter& Canvas);
-    void TranslationEditTitleBarCustomDraw(QPainter& Canvas);
-    void PaintVerticalTitle(QPainter& Canvas, const QWidget& Bar, const QString& Caption, int Y);
-    static void MakeVerticalFont(QFont& Font);
-    // HighlightKeywords (KeywordHighlighter.h) of Edit, as the preferences say.
-    void HighlightEditorKeywords(QTextEdit& Edit);
-    // Status panel 2: the room left in the focused string's translation, once it is long.
-    void UpdateTranslationRoom();
-    void UpdateHistory(bool Show);
     void ShowWelcomeDialog();
 
     // Checks (Checks.cpp).
     void CreateChecksControls();
-    // The checker over the project now shown, with every finding, when there is none (a project
-    // just shown); DropChecks before the project's contents are replaced.
-    void EnsureChecks();
-    void DropChecks();
-    // After string Index changed / after the strings of Indices changed.
-    void RecheckString(qint32 Index);
-    void RecheckStrings(const std::vector<qint32>& Indices);
-    // Everything checked again (a change the checker cannot follow string by string).
-    void RecheckAll();
-    // The markers, the pane and the list under the editor show the new findings of Changed. The
-    // row of Repainted is left to the caller.
-    void ShowChangedFindings(const std::vector<quint32>& Changed, qint32 Repainted = -1);
-    void ShowFocusedFindings();
-    // Reads the ignore file of the project's file name; a damaged one is reported.
-    void LoadCheckIgnores();
-    // Save As: the ignores go on beside the project's new file.
-    void CarryCheckIgnores(const QString& NewFileName);
     // The status bar's word on errors left after a save; empty when there are none.
     QString CheckErrorsNote() const;
-    void WarningsViewActivated(const QModelIndex& Index);
     void ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos);
 
-    std::unique_ptr<TQMLangProjectDB> FDB;
-    bool FDBValid = false;
-    bool FModified = false;
-    QString FFileName;
+    // The document. Declared first: the controls, removed in the destructor, still read it.
+    std::unique_ptr<TQMProjectSession> FSession;
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
-    qint32 FUpdateCount = 0;
     TQMFindPosition FFindPosition;
-    QUndoStack* FUndoStack = nullptr;
-    int FUndoLimit = 500;
-    // Typing merges into one step while this stays the same: a new focused node and every undo
-    // or redo start another.
-    quint32 FTypingSession = 0;
-
-    // Checks: the ignores are read into FCheckIgnores, whose address the checker keeps.
-    std::unique_ptr<TQMProjectChecker> FChecker;
-    TQMCheckIgnores FCheckIgnores;
-    QString FCheckIgnoresFile;
-    // Why FCheckIgnoresFile could not be read; empty when it was read (or is missing).
-    QString FCheckIgnoresFault;
-    // What FindingsList shows, row by row, and the finding FindingPopup was opened for.
-    std::vector<TQMCheckFinding> FFocusedFindings;
+    // The finding FindingPopup was opened for.
     std::optional<TQMCheckFinding> FPopupFinding;
 
     // Keeping the work safe (RecoveryCommands.cpp, FileOnDisk.cpp).
@@ -568,7 +503,8 @@ private:
     void OfferDamagedCopy(const TQMRecoveryCopy& Copy, const QString& Fault);
     // The file was opened or saved as it is described by Stamp.
     void RememberFile(const TQMFileStamp& Stamp);
-    // The file was saved: its new stamp, and what the backup before the save had to say.
+    // The file was saved: its new stamp, the clean state, and what the backup before the save
+    // had to say.
     void FileSaved(const QString& BackupNote);
     // Before Save overwrites the project's file: asks when another program changed it.
     TQMOverwrite ConfirmOverwrite();
@@ -593,12 +529,6 @@ private:
     bool FPlacedOnScreen = false;
 
     TQMKeepingPreferences FKeeping;
-    QString FDataFolder;
-    // Declared after FDB: it is destroyed first, waiting for the write it may have running.
-    std::unique_ptr<TQMAutosave> FAutosave;
-    // The file as it was opened or last saved, and as it was when a change was last reported.
-    TQMFileStamp FFileStamp;
-    std::optional<TQMFileStamp> FReportedStamp;
 };
 
 template <typename Work>

@@ -1,18 +1,15 @@
 #include "ui/main/RecentProjects.h"
 
+#include "ui/main/EditorSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace {
 
 const QString kKey = QStringLiteral("RecentProjects");
-
-QSettings OpenSettings() {
-    return QSettings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
-}
 
 QString SameFileKey(const QString& FileName) {
     return QDir::cleanPath(QFileInfo(FileName).absoluteFilePath());
@@ -21,7 +18,7 @@ QString SameFileKey(const QString& FileName) {
 } // namespace
 
 QStringList LoadRecentProjects() {
-    const QVariant value = OpenSettings().value(kKey);
+    const QVariant value = OpenEditorSettings().value(kKey);
     // A text store gives a list of one as a plain string.
     if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QString)
         return {};
@@ -35,7 +32,7 @@ QStringList LoadRecentProjects() {
 }
 
 void SaveRecentProjects(const QStringList& Projects) {
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenEditorSettings();
     if (!settings.isWritable())
         return;
     settings.setValue(kKey, Projects);

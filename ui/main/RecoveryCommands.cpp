@@ -8,16 +8,16 @@
 #include "ui/controls/QMElidedLabel.h"
 #include "ui/dialogs/BackupsFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
-#include "ui/main/Autosave.h"
+#include "ui/main/EditorSettings.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
+#include "ui/session/Autosave.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
 #include <QMenu>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -28,10 +28,6 @@ namespace {
 const QString kRecover = QStringLiteral("Recover");
 const QString kDiscard = QStringLiteral("Discard");
 const QString kLater = QStringLiteral("Later");
-
-QSettings OpenSettings() {
-    return QSettings(QStringLiteral("Quillmark"), QStringLiteral("Phrasebench"));
-}
 
 QString TimeText(const QDateTime& Time) {
     return QLocale().toString(Time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -83,18 +79,12 @@ void TMainform::CreateKeepingControls() {
     StatusBar->addPermanentWidget(StatusMessage);
     StatusMessage->hide();
 
-    FDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    FAutosave = std::make_unique<TQMAutosave>(FDataFolder, [this](QString& ProjectPath) -> const TQMLangProjectDB* {
-        if (!FDBValid || !FModified)
-            return nullptr;
-        ProjectPath = FFileName;
-        return FDB.get();
-    });
-    connect(FAutosave.get(), &TQMAutosave::Failed, this, &TMainform::ShowStatusMessage);
+    TQMAutosave* autosave = &FSession->Autosave();
+    connect(autosave, &TQMAutosave::Failed, this, &TMainform::ShowStatusMessage);
     // The translator turns to another program: whatever it does, the work so far is on disk.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(application, &QGuiApplication::applicationStateChanged, FAutosave.get(),
-                [autosave = FAutosave.get()](Qt::ApplicationState State) {
+        connect(application, &QGuiApplication::applicationStateChanged, autosave,
+                [autosave](Qt::ApplicationState State) {
                     if (State != Qt::ApplicationActive)
                         autosave->WriteNow();
                 });
@@ -104,7 +94,7 @@ void TMainform::CreateKeepingControls() {
 
 void TMainform::LoadKeepingSettings() {
     // Each number on its own: one that cannot be read keeps its default and spoils no other.
-    const QSettings settings = OpenSettings();
+    const QSettings settings = OpenEditorSettings();
     const TQMKeepingPreferences defaults;
     FKeeping =
         TQMKeepingPreferences{
@@ -113,16 +103,16 @@ void TMainform::LoadKeepingSettings() {
             ReadSetting(settings, QStringLiteral("BackupCount"), defaults.BackupCount),
         }
             .Bounded();
-    FAutosave->SetInterval(FKeeping.AutosaveInterval);
+    FSession->Autosave().SetInterval(FKeeping.AutosaveInterval);
     SetUndoLimit(FKeeping.UndoLimit);
 }
 
 void TMainform::ApplyKeeping(const TQMKeepingPreferences& Values) {
     FKeeping = Values.Bounded();
-    FAutosave->SetInterval(FKeeping.AutosaveInterval);
+    FSession->Autosave().SetInterval(FKeeping.AutosaveInterval);
     SetUndoLimit(FKeeping.UndoLimit);
     // Stored at once, not only at exit: they decide what is kept should the editor not get there.
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenEditorSettings();
     if (!settings.isWritable())
         return;
     settings.setValue(QStringLiteral("AutosaveInterval"), FKeeping.AutosaveInterval);
@@ -132,13 +122,13 @@ void TMainform::ApplyKeeping(const TQMKeepingPreferences& Values) {
 }
 
 bool TMainform::OfferRecovery(const QString& ProjectPath) {
-    std::vector<TQMRecoveryCopy> copies = LeftCopies(FDataFolder, ProjectPath);
+    std::vector<TQMRecoveryCopy> copies = LeftCopies(DataFolder(), ProjectPath);
     if (copies.empty())
         return false;
     const bool opening = !ProjectPath.isEmpty();
     if (copies.size() > 1) {
         TRecoveryForm form(this);
-        form.SetCopies(copies, RecoveryFolder(FDataFolder));
+        form.SetCopies(copies, RecoveryFolder(DataFolder()));
         if (FPrompts->RunDialog(form) != QDialog::Accepted)
             return false;
         const TQMRecoveryCopy* chosen = form.Chosen();
@@ -188,13 +178,13 @@ bool TMainform::RecoverCopy(const TQMRecoveryCopy& Copy) {
         return false;
     }
     ShowOpenedProject(loaded, Copy.ProjectPath, TQMFileStamp::Of(Copy.ProjectPath));
-    if (!FDBValid)
+    if (!DBValid())
         return false;
     // The copy stays until this editor holds the work in a copy of its own or the translator
     // saves or discards it: at no moment is the recovered work only in memory.
-    FAutosave->Adopt(Copy);
+    FSession->Autosave().Adopt(Copy);
     SetModified(true);
-    FAutosave->WriteNow();
+    FSession->Autosave().WriteNow();
     ShowStatusMessage(QStringLiteral("Recovered the work of %1; save it to keep it.").arg(TimeText(Copy.Time)));
     return true;
 }
@@ -205,7 +195,7 @@ void TMainform::MenuRestoreBackupClick() {
         // since a save now keeps a backup and may remove the oldest one.
         if (!SaveOrDiscardUnsavedWork())
             return;
-        QString project = FDBValid ? FFileName : QString();
+        QString project = DBValid() ? FileName() : QString();
         if (project.isEmpty()) {
             // No project of a known file in the window (none open, or a damaged one whose file the
             // editor would not overwrite): the translator names the project whose backups to see.
@@ -215,8 +205,8 @@ void TMainform::MenuRestoreBackupClick() {
                 return;
             project = dialog.FileName();
         }
-        const std::vector<TQMBackup> backups = ListBackups(FDataFolder, project);
-        const QString folder = BackupFolder(FDataFolder, project);
+        const std::vector<TQMBackup> backups = ListBackups(DataFolder(), project);
+        const QString folder = BackupFolder(DataFolder(), project);
         if (backups.empty()) {
             FPrompts->ShowInformation(this, QStringLiteral("No backups of \"%1\" have been kept yet. Each save keeps "
                                                            "the version it replaces in \"%2\".")
@@ -238,7 +228,7 @@ void TMainform::MenuRestoreBackupClick() {
             return;
         }
         ShowOpenedProject(loaded, project, TQMFileStamp::Of(project));
-        if (!FDBValid)
+        if (!DBValid())
             return;
         // Bound to the project's file, and changed: Save puts the backup in its place.
         SetModified(true);

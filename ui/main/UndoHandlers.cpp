@@ -1,8 +1,8 @@
-// Undo and Redo: the window's undo stack, the two Edit items and their keys, and the few window
-// services the commands (UndoCommands.h) use to show what they change.
+// Undo and Redo: the two Edit items over the session's undo stack and their keys, and the window
+// services the commands (UndoCommands.h) ask for through the session to show what they change.
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
-#include "ui/main/UndoCommands.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -27,56 +27,39 @@ QString UndoItemText(const QString& Caption, const QUndoStack& Stack, int Index)
 } // namespace
 
 void TMainform::CreateUndo() {
-    FUndoStack = new QUndoStack(this);
-    FUndoStack->setObjectName(QStringLiteral("UndoStack"));
-    FUndoStack->setUndoLimit(FUndoLimit);
-    // Undoing back to the project as saved makes it unmodified again; a step away, modified.
-    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { ShowModified(!Clean); });
+    QUndoStack* stack = FSession->UndoStack();
     // The steps keep no text of their names (TQMProjectCommand): the items ask for them whenever
     // the stack moves.
-    connect(FUndoStack, &QUndoStack::indexChanged, this, &TMainform::UpdateUndoItems);
+    connect(stack, &QUndoStack::indexChanged, this, &TMainform::UpdateUndoItems);
     for (const auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
-        connect(FUndoStack, signal, this, &TMainform::UpdateUndoItems);
+        connect(stack, signal, this, &TMainform::UpdateUndoItems);
     UpdateUndoItems();
 }
 
 void TMainform::UpdateUndoItems() {
-    MenuUndo->setEnabled(FDBValid && FUndoStack->canUndo());
-    MenuUndo->setText(UndoItemText(QStringLiteral("&Undo"), *FUndoStack, FUndoStack->index() - 1));
-    MenuRedo->setEnabled(FDBValid && FUndoStack->canRedo());
-    MenuRedo->setText(UndoItemText(QStringLiteral("Re&do"), *FUndoStack, FUndoStack->index()));
-}
-
-void TMainform::ResetUndo() {
-    FUndoStack->clear();
-    FUndoStack->setUndoLimit(FUndoLimit);
-    ++FTypingSession;
-}
-
-void TMainform::SetUndoLimit(int Limit) {
-    FUndoLimit = std::max(0, Limit);
-    // QUndoStack takes a limit only while it is empty. The preferences may set it before the
-    // stack exists, which then starts with it.
-    if (FUndoStack && FUndoStack->count() == 0)
-        FUndoStack->setUndoLimit(FUndoLimit);
+    const QUndoStack& stack = *FSession->UndoStack();
+    MenuUndo->setEnabled(DBValid() && stack.canUndo());
+    MenuUndo->setText(UndoItemText(QStringLiteral("&Undo"), stack, stack.index() - 1));
+    MenuRedo->setEnabled(DBValid() && stack.canRedo());
+    MenuRedo->setText(UndoItemText(QStringLiteral("Re&do"), stack, stack.index()));
 }
 
 void TMainform::MenuUndoClick() {
     RunCommand([this] {
-        if (FUpdateCount != 0 || !FDBValid)
+        if (UpdateCount() != 0 || !DBValid())
             return;
         // Typing after an undo is a step of its own, never merged into the step below it.
-        ++FTypingSession;
-        FUndoStack->undo();
+        FSession->StartTypingSession();
+        FSession->UndoStack()->undo();
     });
 }
 
 void TMainform::MenuRedoClick() {
     RunCommand([this] {
-        if (FUpdateCount != 0 || !FDBValid)
+        if (UpdateCount() != 0 || !DBValid())
             return;
-        ++FTypingSession;
-        FUndoStack->redo();
+        FSession->StartTypingSession();
+        FSession->UndoStack()->redo();
     });
 }
 
@@ -104,21 +87,16 @@ bool TMainform::TranslationEditUndoKey(QKeyEvent& Event) {
     return true;
 }
 
-QString TMainform::StringCaption(qint32 Index) const {
-    const pQMLangItem item = ItemAt(Index);
-    return item ? TQMDBViewModel::StringCaption(*FDB, *item) : QString();
-}
-
 void TMainform::SelectString(qint32 Index) {
     qint32 group = 0;
     qint32 value = 0;
-    if (!FDBValid || !FDB->FindValue(Index, group, value))
+    if (!DBValid() || !FSession->DB().FindValue(Index, group, value))
         return;
     FocusString(group, value);
 }
 
 void TMainform::StepToNextNode() {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     const QModelIndex next = NextNode(FocusedNode());
     if (next.isValid())

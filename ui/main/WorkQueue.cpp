@@ -1,9 +1,10 @@
-// The translator's work queue: the filter bar above the tree, the progress in the status bar and
-// the state filter's counts, and Next/Previous Unfinished.
+// The translator's work queue: the filter bar's choice applied to the tree (FilterBar.h), the progress
+// in the status bar, and Next/Previous Unfinished.
 #include "operations/Statistics.h"
 #include "ui/controls/QMElidedLabel.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
+#include "ui/main/FilterBar.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/StringFilter.h"
 
@@ -16,65 +17,17 @@
 #include <QShortcut>
 #include <QStatusBar>
 
-namespace {
-
-QString StateCaption(const TQMStateFilter& Filter, int Count) {
-    return QStringLiteral("%1 (%2)").arg(Filter.Caption).arg(Count);
-}
-
-} // namespace
-
 void TMainform::CreateFilterBar() {
-    FilterBar = new QWidget(centralWidget());
-    FilterBar->setObjectName(QStringLiteral("FilterBar"));
-    auto* layout = new QHBoxLayout(FilterBar);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(6);
-
-    auto* stateLabel = new QLabel(QStringLiteral("&Show:"), FilterBar);
-    stateLabel->setObjectName(QStringLiteral("StateFilterLabel"));
-    StateFilterBox = new QComboBox(FilterBar);
-    StateFilterBox->setObjectName(QStringLiteral("StateFilterBox"));
-    StateFilterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    stateLabel->setBuddy(StateFilterBox);
-
-    FilterEdit = new QLineEdit(FilterBar);
-    FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-    FilterEdit->setClearButtonEnabled(true);
-    FilterEdit->setPlaceholderText(QStringLiteral("Filter native text, translation and comment (Ctrl+L)"));
-    FilterEdit->setToolTip(QStringLiteral("Shows the strings whose native text, translation or comment contains "
-                                          "this text, and every string of a group whose name does. Esc clears it."));
-    FilterEdit->installEventFilter(this);
-
-    FilterRegexCheckbox = new QCheckBox(QStringLiteral("Regular e&xpression"), FilterBar);
-    FilterRegexCheckbox->setObjectName(QStringLiteral("FilterRegexCheckbox"));
-
-    FilterMessage = new QLabel(FilterBar);
-    FilterMessage->setObjectName(QStringLiteral("FilterMessage"));
-    QPalette colours = FilterMessage->palette();
-    colours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    FilterMessage->setPalette(colours);
-    FilterMessage->hide();
-
-    layout->addWidget(stateLabel);
-    layout->addWidget(StateFilterBox);
-    layout->addWidget(FilterEdit, 1);
-    layout->addWidget(FilterRegexCheckbox);
-    layout->addWidget(FilterMessage);
-
-    for (const TQMStateFilter& filter : DBViewModel->StateFilters())
-        StateFilterBox->addItem(StateCaption(filter, 0));
-    connect(StateFilterBox, &QComboBox::currentIndexChanged, this, &TMainform::FilterChange);
-    connect(FilterEdit, &QLineEdit::textChanged, this, &TMainform::FilterChange);
-    connect(FilterRegexCheckbox, &QCheckBox::toggled, this, &TMainform::FilterChange);
+    auto* bar = new TQMFilterBar(*DBViewModel, centralWidget());
+    FilterBar = bar;
+    StateFilterBox = bar->StateFilterBox;
+    FilterEdit = bar->FilterEdit;
+    FilterRegexCheckbox = bar->FilterRegexCheckbox;
+    FilterMessage = bar->FilterMessage;
+    bar->SetWindowKeys([this](const QKeyEvent& Key) { return IsWorkQueueKey(Key); });
+    connect(bar, &TQMFilterBar::FilterChanged, this, &TMainform::FilterChange);
+    connect(bar, &TQMFilterBar::LeaveRequested, this, [this] { DBView->setFocus(Qt::OtherFocusReason); });
     connect(DBViewModel, &TQMDBViewModel::CountsChanged, this, &TMainform::UpdateCounts);
-
-    auto* focusFilter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
-    focusFilter->setObjectName(QStringLiteral("FilterShortcut"));
-    connect(focusFilter, &QShortcut::activated, this, [this] {
-        FilterEdit->setFocus(Qt::ShortcutFocusReason);
-        FilterEdit->selectAll();
-    });
 }
 
 bool TMainform::IsWorkQueueKey(const QKeyEvent& Event) const {
@@ -83,33 +36,13 @@ bool TMainform::IsWorkQueueKey(const QKeyEvent& Event) const {
            (MenuPreviousUnfinished && MenuPreviousUnfinished->shortcut() == pressed);
 }
 
-bool TMainform::FilterEditKey(QEvent& Event) {
-    if (Event.type() != QEvent::KeyPress && Event.type() != QEvent::ShortcutOverride)
-        return false;
-    auto& key = static_cast<QKeyEvent&>(Event);
-    if (Event.type() == QEvent::ShortcutOverride) {
-        if (!IsWorkQueueKey(key))
-            return false;
-        Event.ignore();
-        return true;
-    }
-    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier)
-        return false;
-    if (FilterEdit->text().isEmpty())
-        DBView->setFocus(Qt::OtherFocusReason);
-    else
-        FilterEdit->clear();
-    return true;
-}
-
 void TMainform::FilterChange() {
     RunCommand([this] {
         const QString fault = DBViewModel->SetFilter(StateFilterBox->currentIndex(), FilterEdit->text(),
                                                      FilterRegexCheckbox->isChecked());
         // An invalid expression leaves the tree as it was and says why.
-        FilterMessage->setText(fault);
-        FilterMessage->setVisible(!fault.isEmpty());
-        if (!fault.isEmpty() || !FDBValid)
+        static_cast<TQMFilterBar*>(FilterBar)->ShowFault(fault);
+        if (!fault.isEmpty() || !DBValid())
             return;
         OpenFilteredGroups();
         const QModelIndex focused = FocusedNode();
@@ -147,19 +80,11 @@ void TMainform::UpdateCounts() {
     const TQMStatistic& statistic = DBViewModel->Statistic();
     const int toDo = DBViewModel->StateCount(kFilterToDo);
     StatusProgress->SetText(
-        FDBValid ? ProgressSummary(statistic, QLocale()) + QStringLiteral(" \u00B7 %1 to do").arg(toDo) : QString());
-    const std::vector<TQMStateFilter>& filters = DBViewModel->StateFilters();
-    for (std::size_t f = 0; f < filters.size(); ++f) {
-        const QString caption = StateCaption(filters[f], DBViewModel->StateCount(int(f)));
-        if (int(f) >= StateFilterBox->count())
-            StateFilterBox->addItem(caption);
-        else if (StateFilterBox->itemText(int(f)) != caption)
-            StateFilterBox->setItemText(int(f), caption);
-    }
+        DBValid() ? ProgressSummary(statistic, QLocale()) + QStringLiteral(" \u00B7 %1 to do").arg(toDo) : QString());
 }
 
 void TMainform::GoToUnfinished(bool Forward) {
-    if (!FDBValid)
+    if (!DBValid())
         return;
     QModelIndex node = FocusedNode();
     const auto unfinished = [this](const QModelIndex& Node) {

@@ -13,11 +13,11 @@
 // Any other question the editor asks ends the driver with exit code 3.
 #include "files/RecoveryStore.h"
 #include "ui/main/ApplicationSetup.h"
-#include "ui/main/Autosave.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
+#include "ui/session/Autosave.h"
 
 #include <QAction>
 #include <QApplication>

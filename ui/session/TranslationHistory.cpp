@@ -1,4 +1,4 @@
-#include "ui/main/TranslationHistory.h"
+#include "ui/session/TranslationHistory.h"
 
 #include <QSet>
 

@@ -10,10 +10,11 @@
 #include <optional>
 #include <vector>
 
-class TMainform;
+class TQMProjectSession;
+class TQMLangProjectDB;
 
 // The changes the translator can take back, one small class per kind. Each makes its change
-// through the window operation the handler called before there was undo, and takes it back
+// through the session operation the handler called before there was undo, and takes it back
 // through ApplyStringState or the operation itself with what the operation handed back: there
 // is no second way to change the project.
 //
@@ -43,17 +44,17 @@ public:
 
 protected:
     // Text: the text the change puts in (typing, a replacing command), if any.
-    TQMStringCommand(TMainform& Form, qint32 Index, const QString& Text = {});
+    TQMStringCommand(TQMProjectSession& Session, qint32 Index, const QString& Text = {});
     // The step's name with %1 where the string's caption goes.
     virtual QString NamePattern() const = 0;
-    // The change, through one of the window's string operations; the state it replaced. Text()
+    // The change, through one of the session's string operations; the state it replaced. Text()
     // is the text given to the constructor.
     virtual std::optional<TQMStringState> Change() = 0;
     const QString& Text() const { return FAfter.TValue; }
     // After each change forward: the first run and every redo.
     virtual void Changed() {}
 
-    TMainform& FForm;
+    TQMProjectSession& FSession;
     const qint32 FIndex;
     bool FDone = false;
     TQMStringState FBefore;
@@ -62,13 +63,13 @@ protected:
 };
 
 // Typing in the translation editor. Keystrokes in one string while it keeps the focus make one
-// step (Session tells one focus from the next); typing that ends where the step began, as the
+// step (Typing tells one focus from the next); typing that ends where the step began, as the
 // editor's own undo does, leaves no step behind.
 class TQMTypingCommand final : public TQMStringCommand {
 public:
     static constexpr int kId = 1;
     // TValue: the editor's text as stored.
-    TQMTypingCommand(TMainform& Form, qint32 Index, const QString& TValue, quint32 Session);
+    TQMTypingCommand(TQMProjectSession& Session, qint32 Index, const QString& TValue, quint32 Typing);
     int id() const override { return kId; }
     bool mergeWith(const QUndoCommand* Other) override;
 
@@ -77,13 +78,13 @@ protected:
     std::optional<TQMStringState> Change() override;
 
 private:
-    const quint32 FSession;
+    const quint32 FTyping;
 };
 
 // The "Translation Complete" box.
 class TQMCompletionCommand final : public TQMStringCommand {
 public:
-    TQMCompletionCommand(TMainform& Form, qint32 Index, bool Complete);
+    TQMCompletionCommand(TQMProjectSession& Session, qint32 Index, bool Complete);
 
 protected:
     QString NamePattern() const override;
@@ -97,7 +98,7 @@ private:
 // returns to the string; redo marks it and moves on again.
 class TQMContinueCommand final : public TQMStringCommand {
 public:
-    TQMContinueCommand(TMainform& Form, qint32 Index);
+    TQMContinueCommand(TQMProjectSession& Session, qint32 Index);
 
 protected:
     QString NamePattern() const override { return QStringLiteral("Continue Translation at %1"); }
@@ -110,7 +111,7 @@ class TQMReplaceTranslationCommand final : public TQMStringCommand {
 public:
     enum class TQMKind { Revert, Cut, Paste, HistoryPick };
     // Text: a stored text, as ReplaceTranslation takes it.
-    TQMReplaceTranslationCommand(TMainform& Form, qint32 Index, const QString& Text, TQMKind Kind);
+    TQMReplaceTranslationCommand(TQMProjectSession& Session, qint32 Index, const QString& Text, TQMKind Kind);
 
 protected:
     QString NamePattern() const override;
@@ -124,13 +125,13 @@ private:
 // changed, nothing of the others and no text.
 class TQMMarkAllCompletedCommand final : public TQMProjectCommand {
 public:
-    explicit TQMMarkAllCompletedCommand(TMainform& Form);
+    explicit TQMMarkAllCompletedCommand(TQMProjectSession& Session);
     void undo() override;
     void redo() override;
     QString Name() const override { return QStringLiteral("Mark All Completed"); }
 
 private:
-    TMainform& FForm;
+    TQMProjectSession& FSession;
     // Undo returns to the string focused when the command was given (-1: none).
     const qint32 FFocused;
     // Before the first run nothing; then the marks to put back by the next undo or redo, which
@@ -146,7 +147,7 @@ class TQMImportCommand final : public TQMProjectCommand {
 public:
     // FileName: the imported file, for the menu.
     // Properties: the project's with the file's language, when that is another.
-    TQMImportCommand(TMainform& Form, std::vector<TQMImportedString> States,
+    TQMImportCommand(TQMProjectSession& Session, std::vector<TQMImportedString> States,
                      std::optional<TQMProjectProperties> Properties, const QString& FileName);
     void undo() override;
     void redo() override;
@@ -155,7 +156,7 @@ public:
 private:
     void Exchange();
 
-    TMainform& FForm;
+    TQMProjectSession& FSession;
     const QString FFileName;
     const qint32 FFocused;
     // The states, and properties, the next undo or redo writes.
@@ -166,7 +167,7 @@ private:
 // The properties dialog's Ok: all six properties in one step.
 class TQMPropertiesCommand final : public TQMProjectCommand {
 public:
-    TQMPropertiesCommand(TMainform& Form, const TQMProjectProperties& Properties);
+    TQMPropertiesCommand(TQMProjectSession& Session, const TQMProjectProperties& Properties);
     void undo() override { Exchange(); }
     void redo() override { Exchange(); }
     QString Name() const override { return QStringLiteral("Project Properties"); }
@@ -174,7 +175,7 @@ public:
 private:
     void Exchange();
 
-    TMainform& FForm;
+    TQMProjectSession& FSession;
     // The properties the next undo or redo writes.
     TQMProjectProperties FOther;
 };
@@ -184,15 +185,15 @@ private:
 class TQMMergeCommand final : public TQMProjectCommand {
 public:
     // Merged: the project built by the merge. MasterName: the master's file name, for the menu.
-    TQMMergeCommand(TMainform& Form, std::unique_ptr<TQMLangProjectDB> Merged, const QString& MasterName);
+    TQMMergeCommand(TQMProjectSession& Session, std::unique_ptr<TQMLangProjectDB> Merged, const QString& MasterName);
     void undo() override;
     void redo() override;
     QString Name() const override { return QStringLiteral("Merge with ") + FMasterName; }
 
 private:
-    TMainform& FForm;
+    TQMProjectSession& FSession;
     const QString FMasterName;
-    // The project the next undo or redo puts in the window; it holds the other one afterwards.
+    // The project the next undo or redo puts in the session; it holds the other one afterwards.
     std::unique_ptr<TQMLangProjectDB> FOther;
     // Undo returns to the string focused in the project before the merge (-1: none).
     const qint32 FFocused;

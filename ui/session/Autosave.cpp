@@ -1,4 +1,4 @@
-#include "ui/main/Autosave.h"
+#include "ui/session/Autosave.h"
 
 #include "model/LangProjectDB.h"
 

@@ -1,0 +1,73 @@
+#include "ui/main/WarningsPane.h"
+
+#include "operations/ProjectChecker.h"
+#include "ui/controls/QMRowViews.h"
+#include "ui/main/MainformImages.h"
+#include "ui/main/WarningsModel.h"
+#include "ui/session/ProjectSession.h"
+
+#include <QHeaderView>
+
+TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
+    : QDockWidget(QStringLiteral("Warnings"), Parent), FSession(Session) {
+    setObjectName(QStringLiteral("WarningsPane"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    WarningsModel = new TQMWarningsModel(FSession.DB(), this);
+    WarningsModel->setObjectName(QStringLiteral("WarningsModel"));
+    WarningsModel->SetImages(FindingImage(TQMFindingGlyph::Error), FindingImage(TQMFindingGlyph::Warning));
+    WarningsView = new TQMRowTreeView(this);
+    WarningsView->setObjectName(QStringLiteral("WarningsView"));
+    WarningsView->setModel(WarningsModel);
+    WarningsView->setUniformRowHeights(true);
+    WarningsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    WarningsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    WarningsView->setAllColumnsShowFocus(true);
+    WarningsView->setExpandsOnDoubleClick(false);
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 140);
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 110);
+    WarningsView->header()->setStretchLastSection(true);
+    setWidget(WarningsView);
+    setFocusProxy(WarningsView);
+    // A group's findings open with it: the pane is there to be read.
+    connect(WarningsModel, &QAbstractItemModel::rowsInserted, WarningsView, [this](const QModelIndex& Parent) {
+        if (!Parent.isValid())
+            WarningsView->expandAll();
+    });
+    connect(WarningsModel, &QAbstractItemModel::modelReset, WarningsView, &QTreeView::expandAll);
+    connect(WarningsView, &TQMRowTreeView::RowActivated, this, &TQMWarningsPane::RowActivated);
+    connect(WarningsView, &TQMRowTreeView::RowMenuRequested, this,
+            [this](const QModelIndex& Index, const QPoint& GlobalPos) {
+                if (const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index))
+                    emit FindingMenuRequested(*finding, GlobalPos);
+            });
+
+    connect(&FSession, &TQMProjectSession::ProjectAboutToBeReplaced, WarningsModel, &TQMWarningsModel::Clear);
+    connect(&FSession, &TQMProjectSession::ProjectReplaced, this, &TQMWarningsPane::ShowAll);
+    connect(&FSession, &TQMProjectSession::Changed, this, &TQMWarningsPane::SessionChanged);
+}
+
+void TQMWarningsPane::ShowAll() {
+    if (const TQMProjectChecker* checker = FSession.Checker())
+        WarningsModel->Reset(checker->AllFindings());
+    else
+        WarningsModel->Clear();
+}
+
+void TQMWarningsPane::SessionChanged(const TQMSessionChange& Change) {
+    const TQMProjectChecker* checker = FSession.Checker();
+    if (!checker || Change.AllFindings) {
+        ShowAll();
+        return;
+    }
+    for (const quint32 index : Change.Findings)
+        WarningsModel->StringChanged(index, checker->FindingsOf(index));
+}
+
+void TQMWarningsPane::RowActivated(const QModelIndex& Index) {
+    const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index);
+    if (!finding) {
+        WarningsView->setExpanded(Index.siblingAtColumn(0), !WarningsView->isExpanded(Index.siblingAtColumn(0)));
+        return;
+    }
+    emit FindingActivated(*finding);
+}
