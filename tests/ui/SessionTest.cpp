@@ -83,9 +83,9 @@ const TQMSessionRow kRows[] = {
     {"Revert",
      [](TQMProjectSession& S) {
          S.UndoStack()->push(
-             new TQMReplaceTranslationCommand(S, 1, u"Save %1"_s, TQMReplaceTranslationCommand::TQMKind::Revert));
+             new TQMReplaceTranslationCommand(S, 3, u"Brush"_s, TQMReplaceTranslationCommand::TQMKind::Revert));
      },
-     {1}},
+     {3}},
     {"Paste",
      [](TQMProjectSession& S) {
          S.UndoStack()->push(
