@@ -695,7 +695,7 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
         }
     }
 
-    const QString name = Arguments.front();
+    const QString& name = Arguments.front();
     const TQMCommandInfo* command = nullptr;
     for (const auto& candidate : kCommands) {
         if (name == QLatin1StringView(candidate.Name))

@@ -652,8 +652,8 @@ constexpr std::array<quint8, 128> MakeTraitTable() {
     table['&'] = kAmpersand;
     table['\r'] = kBreak;
     table['<'] = kAngle;
-    for (char c = '0'; c <= '9'; ++c)
-        table[std::size_t(c)] = kDigit;
+    for (std::size_t c = '0'; c <= '9'; ++c)
+        table[c] = kDigit;
     return table;
 }
 
