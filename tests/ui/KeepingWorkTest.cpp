@@ -720,14 +720,14 @@ TEST_F(KeepingWorkTest, ActivationSaysOnceThatTheFileChanged) {
 // The dialog shows the three numbers and the data folder; Ok stores and applies them at once,
 // Cancel leaves them.
 TEST_F(KeepingWorkTest, PreferencesSetTheNumbersOnOk) {
-    EXPECT_EQ(FForm->Keeping(), TQMKeepingPreferences()) << "defaults: 60 s, 500 steps, 5 backups";
-    EXPECT_EQ(FForm->AutosaveInterval(), 60);
+    EXPECT_EQ(FForm->Keeping(), TQMKeepingPreferences()) << "defaults: 2 s, 500 steps, 5 backups";
+    EXPECT_EQ(FForm->AutosaveInterval(), 2);
     EXPECT_EQ(FForm->UndoLimit(), 500);
     EXPECT_EQ(FForm->BackupCount(), 5);
     for (const int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
         FPrompts.ExpectDialog(result, [&](QDialog& Dialog) {
             auto& form = dynamic_cast<TPreferencesForm&>(Dialog);
-            EXPECT_EQ(form.AutosaveIntervalEdit->value(), 60);
+            EXPECT_EQ(form.AutosaveIntervalEdit->value(), 2);
             EXPECT_EQ(form.UndoLimitEdit->value(), 500);
             EXPECT_EQ(form.BackupCountEdit->value(), 5);
             EXPECT_EQ(form.DataFolderLabel->toolTip(), Root());
