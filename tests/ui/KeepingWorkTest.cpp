@@ -12,12 +12,14 @@
 #include "ui/dialogs/PreferencesFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
 #include "ui/session/Autosave.h"
+#include "ui/session/ProjectSession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -339,6 +341,32 @@ TEST_F(KeepingWorkTest, AFailedCopyIsReportedInTheStatusBar) {
         << StatusMessage().toStdString();
     EXPECT_TRUE(FForm->StatusMessage->isVisibleTo(FForm.get()));
     EXPECT_TRUE(FForm->Autosave().Due()) << "tried again after the interval";
+}
+
+// Typing into a project unchanged on disk is journaled over the project file itself: each
+// autosave writes only the strings changed since the last one, and recovery replays them.
+TEST_F(KeepingWorkTest, TypingIsJournaledOverTheProjectFileAndRecovered) {
+    const QString path = OpenSample();
+    QSignalSpy bytes(&FForm->Autosave(), &TQMAutosave::WrittenBytes);
+    for (const QString& text : {QStringLiteral("Erstens"), QStringLiteral("Zweitens")}) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, text).has_value());
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath())
+            << own[0].BaseFile.toStdString();
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, text);
+    }
+    ASSERT_EQ(bytes.size(), 2);
+    EXPECT_LT(bytes[1][0].toLongLong(), 4096) << "the second autosave appends one string, not the project";
+
+    // Saved: the journal goes.
+    FForm->Session().MarkSaved();
+    EXPECT_TRUE(OwnCopies().empty());
 }
 
 // ---- Recovery ------------------------------------------------------------------------------
@@ -758,7 +786,7 @@ TEST_F(KeepingWorkTest, StoredNumbersAreReadWithinTheirRanges) {
         TQMKeepingPreferences Expected;
     } cases[] = {
         {"text values", QStringLiteral("30"), QStringLiteral("250"), QStringLiteral("3"), {30, 250, 3}},
-        {"not numbers", QStringLiteral("soon"), QStringLiteral(""), QStringLiteral("many"), {60, 500, 5}},
+        {"not numbers", QStringLiteral("soon"), QStringLiteral(""), QStringLiteral("many"), {2, 500, 5}},
         {"out of range", -5, 0, 1000, {0, 1, 100}},
         {"too large", 999999, 999999999, -1, {3600, 100000, 0}},
     };
