@@ -12,12 +12,14 @@
 #include "ui/dialogs/PreferencesFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
 #include "ui/session/Autosave.h"
+#include "ui/session/ProjectSession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -339,6 +341,32 @@ TEST_F(KeepingWorkTest, AFailedCopyIsReportedInTheStatusBar) {
         << StatusMessage().toStdString();
     EXPECT_TRUE(FForm->StatusMessage->isVisibleTo(FForm.get()));
     EXPECT_TRUE(FForm->Autosave().Due()) << "tried again after the interval";
+}
+
+// Typing into a project unchanged on disk is journaled over the project file itself: each
+// autosave writes only the strings changed since the last one, and recovery replays them.
+TEST_F(KeepingWorkTest, TypingIsJournaledOverTheProjectFileAndRecovered) {
+    const QString path = OpenSample();
+    QSignalSpy bytes(&FForm->Autosave(), &TQMAutosave::WrittenBytes);
+    for (const QString& text : {QStringLiteral("Erstens"), QStringLiteral("Zweitens")}) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, text).has_value());
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath())
+            << own[0].BaseFile.toStdString();
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, text);
+    }
+    ASSERT_EQ(bytes.size(), 2);
+    EXPECT_LT(bytes[1][0].toLongLong(), 4096) << "the second autosave appends one string, not the project";
+
+    // Saved: the journal goes.
+    FForm->Session().MarkSaved();
+    EXPECT_TRUE(OwnCopies().empty());
 }
 
 // ---- Recovery ------------------------------------------------------------------------------
@@ -720,14 +748,14 @@ TEST_F(KeepingWorkTest, ActivationSaysOnceThatTheFileChanged) {
 // The dialog shows the three numbers and the data folder; Ok stores and applies them at once,
 // Cancel leaves them.
 TEST_F(KeepingWorkTest, PreferencesSetTheNumbersOnOk) {
-    EXPECT_EQ(FForm->Keeping(), TQMKeepingPreferences()) << "defaults: 60 s, 500 steps, 5 backups";
-    EXPECT_EQ(FForm->AutosaveInterval(), 60);
+    EXPECT_EQ(FForm->Keeping(), TQMKeepingPreferences()) << "defaults: 2 s, 500 steps, 5 backups";
+    EXPECT_EQ(FForm->AutosaveInterval(), 2);
     EXPECT_EQ(FForm->UndoLimit(), 500);
     EXPECT_EQ(FForm->BackupCount(), 5);
     for (const int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
         FPrompts.ExpectDialog(result, [&](QDialog& Dialog) {
             auto& form = dynamic_cast<TPreferencesForm&>(Dialog);
-            EXPECT_EQ(form.AutosaveIntervalEdit->value(), 60);
+            EXPECT_EQ(form.AutosaveIntervalEdit->value(), 2);
             EXPECT_EQ(form.UndoLimitEdit->value(), 500);
             EXPECT_EQ(form.BackupCountEdit->value(), 5);
             EXPECT_EQ(form.DataFolderLabel->toolTip(), Root());
@@ -758,7 +786,7 @@ TEST_F(KeepingWorkTest, StoredNumbersAreReadWithinTheirRanges) {
         TQMKeepingPreferences Expected;
     } cases[] = {
         {"text values", QStringLiteral("30"), QStringLiteral("250"), QStringLiteral("3"), {30, 250, 3}},
-        {"not numbers", QStringLiteral("soon"), QStringLiteral(""), QStringLiteral("many"), {60, 500, 5}},
+        {"not numbers", QStringLiteral("soon"), QStringLiteral(""), QStringLiteral("many"), {2, 500, 5}},
         {"out of range", -5, 0, 1000, {0, 1, 100}},
         {"too large", 999999, 999999999, -1, {3600, 100000, 0}},
     };

@@ -10,9 +10,9 @@ struct TQMKeepingPreferences {
     static constexpr int kMaxUndoLimit = 100000;
     static constexpr int kMaxBackupCount = 100;
 
-    int AutosaveInterval = 60; // seconds between recovery copies while changes go on; 0: none
-    int UndoLimit = 500;       // steps the undo history holds
-    int BackupCount = 5;       // earlier versions kept of a project file; 0: none
+    int AutosaveInterval = 2; // seconds from a change to the autosave that journals it; 0: none
+    int UndoLimit = 500;      // steps the undo history holds
+    int BackupCount = 5;      // earlier versions kept of a project file; 0: none
 
     // Each number brought into its range.
     TQMKeepingPreferences Bounded() const {

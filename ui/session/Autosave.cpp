@@ -1,16 +1,36 @@
 #include "ui/session/Autosave.h"
 
+#include "files/RecoveryJournal.h"
 #include "model/LangProjectDB.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The count of changes a copy that failed holds: never equal to a real count, so the changes
+// The count of changes an autosave that failed holds: never equal to a real count, so the changes
 // stay due.
 constexpr quint64 kNothingKept = ~quint64(0);
 
 } // namespace
+
+// What the worker is asked to do: begin the journal (over the file, or over a copy of Snapshot)
+// when it must, then append Steps.
+struct TQMAutosave::TQMJob {
+    QString ProjectPath;
+    bool Begin = false;
+    TQMFileStamp Loaded;
+    qint32 StringCount = 0;
+    std::shared_ptr<TQMLangProjectDB> Snapshot; // set: begin over a copy of it
+    std::vector<TQMJournalStep> Steps;
+};
+
+struct TQMAutosave::TQMOutcome {
+    TQMWriteResult Result;
+    // The journal could not begin over the file (it changed on disk): the next one is a copy.
+    bool BaseGone = false;
+    qint64 Bytes = 0;
+};
 
 TQMAutosave::TQMAutosave(QString Root, TQMSource Source, QObject* Parent)
     : QObject(Parent), FRoot(std::move(Root)), FSource(std::move(Source)) {
@@ -18,6 +38,15 @@ TQMAutosave::TQMAutosave(QString Root, TQMSource Source, QObject* Parent)
     connect(&FTimer, &QTimer::timeout, this, &TQMAutosave::WriteNow);
     FWorker.setMaxThreadCount(1);
 }
+
+TQMAutosave::TQMAutosave(QString Root, std::function<const TQMLangProjectDB*(QString& ProjectPath)> Source,
+                         QObject* Parent)
+    : TQMAutosave(
+          std::move(Root),
+          [Source = std::move(Source)](QString& ProjectPath, TQMFileStamp&) {
+              return Source ? Source(ProjectPath) : nullptr;
+          },
+          Parent) {}
 
 TQMAutosave::~TQMAutosave() {
     FTimer.stop();
@@ -30,12 +59,27 @@ void TQMAutosave::SetInterval(int Seconds) {
         FTimer.stop();
         return;
     }
-    // A new interval counts from now, for a copy that is due as for one that is not yet.
+    // A new interval counts from now, for an autosave that is due as for one that is not yet.
     if (FTimer.isActive() || (FChanges != FKept && !FWriting))
         FTimer.start(FIntervalSeconds * 1000);
 }
 
 void TQMAutosave::Changed() {
+    // What changed is not said: the journal cannot name it string by string.
+    FNeedCopy = true;
+    ++FChanges;
+    if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
+        FTimer.start(FIntervalSeconds * 1000);
+}
+
+void TQMAutosave::Changed(const std::vector<qint32>& Strings, bool Properties) {
+    if (Strings.empty() && !Properties) {
+        Changed();
+        return;
+    }
+    for (const qint32 index : Strings)
+        FDirty.insert(index);
+    FDirtyProperties = FDirtyProperties || Properties;
     ++FChanges;
     if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
         FTimer.start(FIntervalSeconds * 1000);
@@ -54,39 +98,93 @@ void TQMAutosave::WriteNow() {
 void TQMAutosave::StartWrite() {
     FTimer.stop();
     QString projectPath;
-    const TQMLangProjectDB* project = FSource ? FSource(projectPath) : nullptr;
+    TQMFileStamp loaded;
+    const TQMLangProjectDB* project = FSource ? FSource(projectPath, loaded) : nullptr;
     if (!project)
         return;
-    // The editor's thread pays only for the copy in memory; writing it, and releasing it, is the
-    // worker's.
-    auto snapshot = std::make_shared<TQMLangProjectDB>();
-    snapshot->Assign(*project);
+    auto job = std::make_shared<TQMJob>();
+    job->ProjectPath = projectPath;
+    if (!FBegun || FJournalPath != projectPath || FNeedCopy) {
+        job->Begin = true;
+        job->StringCount = qint32(project->ValueCount());
+        // A stat on the editor's thread; the worker reads the file for its CRC and refuses it
+        // should it change meanwhile.
+        if (!FNeedCopy && !projectPath.isEmpty() && loaded.Exists && TQMFileStamp::Of(projectPath) == loaded) {
+            job->Loaded = loaded;
+        } else {
+            // The editor's thread pays only for the copy in memory; writing it, and releasing
+            // it, is the worker's. The copy holds every change so far.
+            job->Snapshot = std::make_shared<TQMLangProjectDB>();
+            job->Snapshot->Assign(*project);
+            FDirty.clear();
+            FDirtyProperties = false;
+        }
+        FNeedCopy = false;
+        FBegun = true;
+        FJournalPath = projectPath;
+    }
+    if (!FDirty.isEmpty() || FDirtyProperties) {
+        std::vector<qint32> indexes(FDirty.begin(), FDirty.end());
+        std::sort(indexes.begin(), indexes.end());
+        job->Steps.push_back(
+            TQMJournalStep::OfStrings(*project, indexes, TQMJournalStep::TQMKind::Change, FDirtyProperties));
+        FDirty.clear();
+        FDirtyProperties = false;
+    }
     FKept = FChanges;
     FWriting = true;
-    // Named before the write starts, so that Forget removes it however far the write has come.
-    FWrittenPaths.insert(projectPath);
     const quint64 epoch = FEpoch;
     const quint64 changes = FChanges;
-    FWorker.start([this, root = FRoot, projectPath, snapshot, epoch, changes]() mutable {
-        const TQMWriteResult result = WriteRecoveryCopy(root, projectPath, *snapshot);
-        snapshot.reset();
+    FWorker.start([this, job, epoch, changes]() mutable {
+        const TQMOutcome outcome = Run(*job);
+        job.reset();
         QMetaObject::invokeMethod(
-            this, [this, result, epoch, changes] { Finish(result, epoch, changes); }, Qt::QueuedConnection);
+            this, [this, outcome, epoch, changes] { Finish(outcome, epoch, changes); }, Qt::QueuedConnection);
     });
 }
 
-void TQMAutosave::Finish(const TQMWriteResult& Result, quint64 Epoch, quint64 Changes) {
+TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
+    TQMOutcome outcome;
+    if (!FJournal)
+        FJournal = std::make_unique<TQMRecoveryJournal>(FRoot, Job.ProjectPath);
+    const qint64 before = FJournal->File().Size();
+    if (Job.Begin) {
+        if (Job.Snapshot) {
+            outcome.Result = FJournal->BeginOverCopy(*Job.Snapshot);
+            Job.Snapshot.reset();
+        } else {
+            outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
+            outcome.BaseGone = !outcome.Result;
+        }
+        if (!outcome.Result)
+            return outcome;
+    }
+    // A step a full disk refused stays in the journal and goes before the next one.
+    outcome.Result = Job.Steps.empty() ? FJournal->Flush() : FJournal->Append(Job.Steps);
+    outcome.Bytes = Job.Begin ? FJournal->File().Size() : FJournal->File().Size() - before;
+    if (outcome.Result)
+        outcome.Result.FileName = FJournal->File().FileName();
+    return outcome;
+}
+
+void TQMAutosave::Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Changes) {
     // Forget already waited for this write and removed what it wrote.
     if (Epoch != FEpoch)
         return;
     FWriting = false;
-    if (Result) {
+    if (Outcome.Result) {
         DiscardAdopted();
-        emit Written(Result.FileName);
+        emit WrittenBytes(Outcome.Bytes);
+        emit Written(Outcome.Result.FileName);
     } else {
+        if (Outcome.BaseGone) {
+            // The steps of this autosave were not written: a copy of the project holds them.
+            FNeedCopy = true;
+            FBegun = false;
+        }
         if (FKept == Changes)
             FKept = kNothingKept;
-        emit Failed(QStringLiteral("The recovery copy was not written: %1.").arg(Result.Message()));
+        emit Failed(QStringLiteral("The recovery copy was not written: %1.").arg(Outcome.Result.Message()));
     }
     if (FWriteWhenDone) {
         FWriteWhenDone = false;
@@ -103,11 +201,17 @@ void TQMAutosave::Forget() {
     FWriteWhenDone = false;
     ++FEpoch;
     FKept = FChanges;
-    for (const QString& path : std::as_const(FWrittenPaths)) {
-        if (const TQMRecoveryResult removed = RemoveRecoveryCopy(FRoot, path); !removed)
+    FDirty.clear();
+    FDirtyProperties = false;
+    FNeedCopy = false;
+    FBegun = false;
+    FJournalPath.clear();
+    // The worker is idle: the journal is the editor's thread's until the next write.
+    if (FJournal) {
+        if (const TQMRecoveryResult removed = FJournal->Remove(); !removed)
             emit Failed(removed.Message + QStringLiteral("."));
+        FJournal.reset();
     }
-    FWrittenPaths.clear();
     DiscardAdopted();
 }
 

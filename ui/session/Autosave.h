@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileStamp.h"
 #include "files/RecoveryStore.h"
 
 #include <QObject>
@@ -9,27 +10,36 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class TQMLangProjectDB;
 
-// Keeps a recovery copy of the project in the window while it has unsaved changes, so that a
-// crash or a power cut loses at most the last few seconds of work.
+// Keeps the work in the window while it has unsaved changes, so that a crash or a power cut loses
+// at most the last Interval seconds of it.
 //
-// The copy is written from a snapshot: the project is copied with Assign on the editor's thread
-// (about 20 ms for 200,000 strings) and a worker thread writes and then releases that copy, so
-// the translator can go on typing while the file is written. One write runs at a time; a copy
-// asked for meanwhile is written from a new snapshot once it ends. The outcome comes back to the
-// editor's thread as a signal.
+// What is kept is a journal (files/RecoveryJournal.h): each autosave appends the states of the
+// strings changed since the last one, and the properties when they changed, so that it costs
+// what changed and not the whole project. The journal begins over the project file when the file
+// on disk is still the one loaded or saved; otherwise (a project never saved, a file changed on
+// disk, a project replaced as a whole by a merge) over one copy of a snapshot, written once. The
+// editor's thread only reads the changed strings (or, for a copy, takes the snapshot with
+// Assign); the worker thread does all the file work, one autosave at a time, and the outcome
+// comes back to the editor's thread as a signal.
 class TQMAutosave : public QObject {
     Q_OBJECT
 public:
     // Returns the project to keep, and its file name in ProjectPath (empty for a project that
     // has none), or nullptr when there is nothing to keep (no project, or no unsaved change).
-    using TQMSource = std::function<const TQMLangProjectDB*(QString& ProjectPath)>;
+    // Loaded is the stamp the file had when the project was loaded or saved.
+    using TQMSource = std::function<const TQMLangProjectDB*(QString& ProjectPath, TQMFileStamp& Loaded)>;
 
     // Root is the editor's data folder; an empty Root keeps no copies at all.
     TQMAutosave(QString Root, TQMSource Source, QObject* Parent = nullptr);
+    // A source that knows no stamp: the journal always begins over a copy.
+    TQMAutosave(QString Root, std::function<const TQMLangProjectDB*(QString& ProjectPath)> Source,
+                QObject* Parent = nullptr);
     // Waits for a write in progress; a copy already written stays, as after a crash: only the
     // window's close decides that the work is safe.
     ~TQMAutosave() override;
@@ -41,6 +51,9 @@ public:
     // The project was changed: a copy is due Interval seconds after the first change that no
     // copy holds yet.
     void Changed();
+    // The same for a change of the strings Strings (global indexes) and, when Properties is
+    // set, of the project's properties: the journal keeps just these.
+    void Changed(const std::vector<qint32>& Strings, bool Properties);
     // A copy now, when the project holds changes that no copy holds (the application lost the
     // focus, or a recovered project must be kept at once).
     void WriteNow();
@@ -58,17 +71,23 @@ public:
 
 signals:
     void Written(const QString& CopyFile);
+    // The bytes the last autosave wrote (the journal's records, or a copy and a header).
+    void WrittenBytes(qint64 Bytes);
     // A sentence for the status bar naming the file and the reason.
     void Failed(const QString& Message);
 
 private:
     void StartWrite();
-    void Finish(const TQMWriteResult& Result, quint64 Epoch, quint64 Changes);
+    struct TQMJob;
+    struct TQMOutcome;
+    void Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Changes);
+    // On the worker.
+    TQMOutcome Run(TQMJob& Job);
     void DiscardAdopted();
 
     const QString FRoot;
     const TQMSource FSource;
-    int FIntervalSeconds = 60;
+    int FIntervalSeconds = 2;
     QTimer FTimer;
     QThreadPool FWorker;
     bool FWriting = false;
@@ -79,7 +98,16 @@ private:
     quint64 FKept = 0;
     // Forget starts a new epoch: outcomes of writes begun before it are stale.
     quint64 FEpoch = 0;
-    // The project paths this editor wrote copies for since the last Forget.
-    QSet<QString> FWrittenPaths;
+    // Changed since the last autosave, for the next step of the journal.
+    QSet<qint32> FDirty;
+    bool FDirtyProperties = false;
+    // The journal must begin (again) over a copy: the project changed as a whole, or the file
+    // it was to begin over is no longer the one loaded.
+    bool FNeedCopy = false;
+    // A journal was begun for FJournalPath (as the editor's thread knows it).
+    bool FBegun = false;
+    QString FJournalPath;
+    // The worker's alone while a write runs; the editor's thread touches it only after waiting.
+    std::unique_ptr<TQMRecoveryJournal> FJournal;
     std::optional<TQMRecoveryCopy> FAdopted;
 };

@@ -28,13 +28,18 @@ TQMProjectSession::TQMProjectSession(const QString& DataFolder, QObject* Parent)
     FUndoStack->setObjectName(QStringLiteral("UndoStack"));
     FUndoStack->setUndoLimit(FUndoLimit);
     // Undoing back to the project as saved makes it unmodified again; a step away, modified.
-    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { ShowModified(!Clean); });
-    FAutosave = std::make_unique<TQMAutosave>(FDataFolder, [this](QString& ProjectPath) -> const TQMLangProjectDB* {
-        if (!FDBValid || !FModified)
-            return nullptr;
-        ProjectPath = FFileName;
-        return FDB.get();
+    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
+        // The step that made the stack unclean has told autosave what it changed.
+        ShowModified(!Clean, nullptr, true);
     });
+    FAutosave = std::make_unique<TQMAutosave>(
+        FDataFolder, [this](QString& ProjectPath, TQMFileStamp& Loaded) -> const TQMLangProjectDB* {
+            if (!FDBValid || !FModified)
+                return nullptr;
+            ProjectPath = FFileName;
+            Loaded = FFileStamp;
+            return FDB.get();
+        });
 }
 
 TQMProjectSession::~TQMProjectSession() = default;
@@ -263,7 +268,7 @@ void TQMProjectSession::FinishChange(TQMSessionChange Change, TQMRecheck How) {
     std::sort(Change.Strings.begin(), Change.Strings.end());
     Change.Strings.erase(std::unique(Change.Strings.begin(), Change.Strings.end()), Change.Strings.end());
     Recheck(Change, How);
-    ShowModified(true);
+    ShowModified(true, &Change);
     emit Changed(Change);
 }
 
@@ -277,20 +282,27 @@ void TQMProjectSession::SetModified(bool Modified) {
     ShowModified(Modified);
 }
 
-void TQMProjectSession::ShowModified(bool Modified) {
+void TQMProjectSession::ShowModified(bool Modified, const TQMSessionChange* Change, bool Told) {
     const bool was = FModified;
     if (Modified && FDBValid)
         FModified = true;
     if (!Modified)
         FModified = false;
-    KeepWork(Modified);
+    if (!Told)
+        KeepWork(Modified, Change);
+    else if (!Modified)
+        KeepWork(false);
     if (was != FModified)
         emit ModifiedChanged(FModified);
 }
 
-void TQMProjectSession::KeepWork(bool Modified) {
-    // A change is due in the next recovery copy; a project saved, replaced or discarded needs none.
-    if (Modified && FModified)
+void TQMProjectSession::KeepWork(bool Modified, const TQMSessionChange* Change) {
+    // A change is due in the next autosave, which journals just the strings it names (a change
+    // that names none replaced the project as a whole); a project saved, replaced or discarded
+    // needs none.
+    if (Modified && FModified && Change)
+        FAutosave->Changed(Change->Strings, Change->Properties);
+    else if (Modified && FModified)
         FAutosave->Changed();
     else if (!Modified)
         FAutosave->Forget();

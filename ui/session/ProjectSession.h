@@ -204,10 +204,12 @@ private:
     // The findings of Strings checked again into Change.
     void Recheck(TQMSessionChange& Change, TQMRecheck How);
     void EnsureChecks();
-    void ShowModified(bool Modified);
+    // Change names what changed, for autosave; none: the project as a whole. Told: autosave
+    // already knows (the undo stack's clean mark moved after a step).
+    void ShowModified(bool Modified, const TQMSessionChange* Change = nullptr, bool Told = false);
     // The seam to what keeps unsaved work (the recovery copies): told of every change, and when
     // the work is safe or given up.
-    void KeepWork(bool Modified);
+    void KeepWork(bool Modified, const TQMSessionChange* Change = nullptr);
     void LoadCheckIgnores();
 
     std::unique_ptr<TQMLangProjectDB> FDB;
