@@ -11,6 +11,9 @@ QByteArray ReadFile(const QString& FileName);
 // The bytes of a file, or "<missing>" when it cannot be read, so that a file that should have
 // stayed as it was never compares equal to one that is gone.
 QByteArray FileBytes(const QString& FileName);
+// FileBytes of a file, or for a ".gz" file (a compressed backup) the bytes it unpacks to;
+// "<damaged>" when it does not unpack.
+QByteArray UnpackedBytes(const QString& FileName);
 // Writes Bytes as the whole file; fails the test when it cannot.
 void WriteFile(const QString& FileName, const QByteArray& Bytes);
 // The names of the files in a folder, hidden ones included, sorted; shows leftovers such as

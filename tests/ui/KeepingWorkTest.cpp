@@ -571,8 +571,8 @@ TEST_F(KeepingWorkTest, BackupsRotateAtTheirCount) {
     }
     const std::vector<TQMBackup> backups = ListBackups(Root(), path);
     ASSERT_EQ(backups.size(), 2u);
-    EXPECT_TRUE(FileBytes(backups[0].FileName) == versions[2]) << "newest first: the version before the last save";
-    EXPECT_TRUE(FileBytes(backups[1].FileName) == versions[1]);
+    EXPECT_TRUE(UnpackedBytes(backups[0].FileName) == versions[2]) << "newest first: the version before the last save";
+    EXPECT_TRUE(UnpackedBytes(backups[1].FileName) == versions[1]);
     EXPECT_EQ(StatusMessage(), QString());
 
     // 0 keeps none.
@@ -706,7 +706,7 @@ TEST_F(KeepingWorkTest, SaveAsksBeforeOverwritingAFileAnotherProgramChanged) {
             // Their version is kept as a backup, and the next Save asks nothing.
             const std::vector<TQMBackup> backups = ListBackups(Root(), path);
             ASSERT_FALSE(backups.empty());
-            EXPECT_TRUE(FileBytes(backups[0].FileName) == theirs);
+            EXPECT_TRUE(UnpackedBytes(backups[0].FileName) == theirs);
             FPrompts.Asked.clear();
             Edit(QStringLiteral("Alles sichern"));
             FForm->MenuSave->trigger();

@@ -43,7 +43,9 @@ QString TMainform::KeepBackupBeforeSave(const QString& FileName) {
     QString note;
     if (DataFolder().isEmpty()) {
         note = QStringLiteral("No backup of \"%1\" was kept: the system names no data folder for it.").arg(FileName);
-    } else if (const TQMBackupResult result = KeepBackup(DataFolder(), FileName, FKeeping.BackupCount); !result) {
+    } else if (const TQMBackupResult result =
+                   KeepBackup(DataFolder(), FileName, FKeeping.BackupCount, TQMBackupForm::Compressed);
+               !result) {
         note = result.Message() + QStringLiteral(".");
     }
     ShowStatusMessage(note);

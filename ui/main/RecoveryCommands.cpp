@@ -221,7 +221,7 @@ void TMainform::MenuRestoreBackupClick() {
 
         std::optional<TQMWaitCursor> cursor(std::in_place);
         TQMLangProjectDB loaded;
-        const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(backup.FileName, loaded);
+        const TQMLoadResult result = LoadBackup(backup, loaded);
         if (!result) {
             cursor.reset();
             FPrompts->ShowError(this, result.Message() + QStringLiteral(".\nThe backup was not opened."));
