@@ -51,7 +51,8 @@ public:
         Failure = Text;
         return TQMAnswer::Cancel;
     }
-    int Choose(QWidget*, const QString& Text, const QStringList&, int Escape) override {
+    using TQMPrompts::Choose;
+    int Choose(QWidget*, const QString&, const QString& Text, const QStringList&, int Escape) override {
         Failure = Text;
         return Escape;
     }

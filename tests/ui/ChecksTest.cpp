@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -368,6 +369,50 @@ TEST_F(ChecksTest, IgnoreFromThePaneByTheMenuKey) {
     FForm->FindingPopup->close();
     EXPECT_TRUE(PaneFindings().isEmpty());
     EXPECT_TRUE(QFile::exists(IgnoresFile()));
+}
+
+// A keyboard without a menu key asks with Shift+F10, in the pane and under the editor alike.
+TEST_F(ChecksTest, ShiftF10OpensTheFindingMenuInThePaneAndUnderTheEditor) {
+    OpenProject();
+    FForm->MenuWarnings->trigger();
+    Focus(kDelete);
+    FForm->FindingsList->setCurrentRow(0);
+    FForm->WarningsView->setCurrentIndex(FForm->WarningsModel->FindingNode(quint32(kDelete)));
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(FForm->WarningsView), static_cast<QAbstractItemView*>(FForm->FindingsList)}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(view->currentIndex().isValid());
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(FForm->FindingPopup->isVisible());
+        EXPECT_EQ(FForm->FindingPopup->actions().value(0), FForm->FindingPopupIgnore);
+        EXPECT_EQ(FForm->FindingPopupIgnore->text(), u"&Ignore this warning"_s);
+        FForm->FindingPopup->close();
+    }
+    // F10 alone is no menu request.
+    QTest::keyClick(FForm->WarningsView, Qt::Key_F10);
+    EXPECT_FALSE(FForm->FindingPopup->isVisible());
+}
+
+// The findings under the editor read as text of the panel, not as a field, and a finding longer
+// than the box is wide wraps onto the next lines instead of being cut.
+TEST_F(ChecksTest, FindingsUnderTheEditorHaveNoFieldBorderAndWrap) {
+    OpenProject();
+    QListWidget& list = *FForm->FindingsList;
+    EXPECT_EQ(list.frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
+    FForm->resize(520, FForm->height());
+    FForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    Focus(kDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(list.count(), 1);
+    const QString line = list.item(0)->text();
+    const QFontMetrics metrics(list.font());
+    ASSERT_GT(metrics.horizontalAdvance(line), list.viewport()->width()) << "the window is narrow enough";
+    const QRect row = list.visualItemRect(list.item(0));
+    EXPECT_LE(row.width(), list.viewport()->width());
+    EXPECT_GE(row.height(), 2 * metrics.lineSpacing()) << "wrapped over two lines at least";
+    FForm->hide();
 }
 
 TEST_F(ChecksTest, IgnoringInAProjectWithoutAFileNameSaysWhyAndWritesNothing) {

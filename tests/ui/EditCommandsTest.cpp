@@ -338,7 +338,8 @@ TEST_F(FindTest, BackFromTheDialogTheKeysGoToTheFoundTranslation) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == FForm->TranslationEdit; }, 2000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
     QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
-    EXPECT_EQ(Item(0, 0)->TValue, u"!xAbCx"_s) << "typing goes into the translation, not the tree's search";
+    // A translation begun is carried on at its end.
+    EXPECT_EQ(Item(0, 0)->TValue, u"xAbCx!"_s) << "typing goes into the translation, not the tree's search";
 }
 
 TEST_F(EditCommandsTest, GoToLeavesTheKeysInTheTranslation) {
@@ -557,6 +558,7 @@ TEST_F(EditCommandsTest, HighlightingSwitchedOffInPreferencesAddsNoBoldAndRemove
 
     RunPreferences(QDialog::Accepted, [](TPreferencesForm& Form) { Form.SyntaxHighlightBox->click(); });
     EXPECT_FALSE(FForm->SyntaxHighlight());
+    FForm->TranslationEdit->moveCursor(QTextCursor::Start);
     QTest::keyClicks(FForm->TranslationEdit, u"& \"x\" "_s); // the caret is at the start
     ASSERT_EQ(Item(2, 0)->TValue, u"& \"x\" 50%"_s);
     EXPECT_EQ(BoldPositions(*FForm->TranslationEdit), std::vector<int>{8}) << "the earlier bold stays";

@@ -1,6 +1,7 @@
 // The translation editor panel: conversions, loading the focused string, typing, the buttons,
 // navigation and the layout of the two editors.
 #include "ui/controls/QMCustomizeBevel.h"
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
 #include "ui/main/DBViewModel.h"
@@ -11,12 +12,15 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <functional>
 #include <stdexcept>
 
 #include "tests/ui/UiTestUtil.h"
@@ -282,6 +286,110 @@ TEST_F(EditorPanelTest, StepsLeaveTheKeysInTheTranslationOfAString) {
         QWidget* expected = step.ToItem < 0 ? static_cast<QWidget*>(FForm->DBView) : FForm->TranslationEdit;
         EXPECT_EQ(FForm->focusWidget(), expected) << FForm->focusWidget()->objectName().toStdString();
     }
+}
+
+// Typing replaces a translation that is still the native text (or empty) and carries on one begun,
+// however the string was reached.
+TEST_F(EditorPanelTest, EveryWayToAStringSelectsAnUntouchedTranslationOrPutsTheCaretAtItsEnd) {
+    Item(2, 1)->TValue = QStringLiteral("Stift");
+    Item(1, 1)->TValue.clear();
+    struct TQMWay {
+        const char* Name;
+        int FromGroup, FromItem;
+        std::function<void()> Go;
+        int ToGroup, ToItem;
+        bool Selected;
+    };
+    const TQMWay ways[] = {
+        {"click in the tree", 1, 0, [this] { FocusNode(0, 0); }, 0, 0, false},
+        {"click onto a copy of the native text", 0, 0, [this] { FocusNode(2, 0); }, 2, 0, true},
+        {"Next String", 2, 0, [this] { FForm->MenuNextString->trigger(); }, 2, 1, false},
+        {"Previous String", 2, 1, [this] { FForm->PreviousStringButton->click(); }, 2, 0, true},
+        {"Continue Translation", 1, 0, [this] { FForm->ContinueButton->click(); }, 1, 1, true},
+        {"Next Unfinished", 0, 0, [this] { FForm->MenuNextUnfinished->trigger(); }, 0, 2, true},
+        {"Previous Unfinished", 2, 1, [this] { FForm->MenuPreviousUnfinished->trigger(); }, 2, 0, true},
+    };
+    for (const TQMWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        FocusNode(way.FromGroup, way.FromItem);
+        // A caret left anywhere by the string before must not carry over.
+        FForm->TranslationEdit->moveCursor(QTextCursor::Start);
+        way.Go();
+        ASSERT_EQ(CurrentNode(), Node(way.ToGroup, way.ToItem));
+        const QTextCursor caret = FForm->TranslationEdit->textCursor();
+        const int length = FForm->TranslationEdit->toPlainText().size();
+        EXPECT_EQ(caret.position(), way.Selected ? 0 : length);
+        EXPECT_EQ(caret.anchor(), length);
+    }
+    // Typing onto a selected copy replaces it.
+    FocusNode(2, 0);
+    QTest::keyClicks(FForm->TranslationEdit, QStringLiteral("Pinsel"));
+    EXPECT_EQ(Item(2, 0)->TValue, QStringLiteral("Pinsel"));
+}
+
+// At the designed width a message and the progress both show whole; an empty panel takes no room.
+// A message too long for the bar gives way to the progress and shows whole as its tool tip.
+TEST_F(EditorPanelTest, StatusBarKeepsTheProgressWholeAndHidesEmptyPanels) {
+    FForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    EXPECT_EQ(FForm->width(), 842);
+    const auto settle = [this] {
+        FForm->StatusBar->layout()->activate();
+        QApplication::processEvents();
+    };
+    const auto shownWhole = [](const TQMElidedLabel& Label) {
+        return Label.isVisible() && Label.width() >= Label.sizeHint().width();
+    };
+    const QString recovered = QStringLiteral("Recovered the work of 2026-12-17 14:27:51; save it to keep it.");
+    FForm->StatusMessage->SetText(recovered);
+    FForm->StatusMessage->show();
+    settle();
+    EXPECT_TRUE(FForm->StatusPanels[1]->isHidden()) << "nothing modified: no empty panel";
+    EXPECT_FALSE(FForm->StatusProgress->Text().isEmpty());
+    EXPECT_TRUE(shownWhole(*FForm->StatusProgress)) << FForm->StatusProgress->width();
+    EXPECT_TRUE(shownWhole(*FForm->StatusMessage)) << FForm->StatusMessage->width();
+
+    FocusNode(2, 0);
+    TypeIntoTranslation(QStringLiteral("x"));
+    settle();
+    EXPECT_TRUE(FForm->StatusPanels[1]->isVisible());
+    EXPECT_TRUE(shownWhole(*FForm->StatusProgress));
+
+    const QString long_ = recovered.repeated(4);
+    FForm->StatusMessage->SetText(long_);
+    settle();
+    EXPECT_TRUE(shownWhole(*FForm->StatusProgress)) << "the progress is never cut";
+    EXPECT_LT(FForm->StatusMessage->width(), FForm->StatusMessage->sizeHint().width());
+    EXPECT_EQ(FForm->StatusMessage->toolTip(), long_);
+    FForm->hide();
+}
+
+// Opening the Warnings pane shrinks the tree; the string being edited stays in sight.
+TEST_F(EditorPanelTest, TheFocusedRowStaysInSightWhenThePaneOpens) {
+    TQMLangProjectDB db;
+    for (int i = 0; i < 80; ++i)
+        db.AddValue(QStringLiteral("Strings"), QStringLiteral("Text %1").arg(i));
+    LoadProject(db);
+    FForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->DBView->expandAll();
+    QApplication::processEvents();
+    // The lowest string the tree shows whole.
+    int lowest = 0;
+    while (lowest + 1 < 80 &&
+           FForm->DBView->viewport()->rect().contains(FForm->DBView->visualRect(Node(0, lowest + 1))))
+        ++lowest;
+    ASSERT_GT(lowest, 5);
+    FocusNode(0, lowest);
+    QApplication::processEvents();
+    const QRect before = FForm->DBView->visualRect(CurrentNode());
+    ASSERT_TRUE(FForm->DBView->viewport()->rect().contains(before));
+
+    FForm->MenuWarnings->trigger();
+    QApplication::processEvents();
+    ASSERT_LT(FForm->DBView->viewport()->height(), before.bottom()) << "the pane takes room from the tree";
+    EXPECT_TRUE(FForm->DBView->viewport()->rect().contains(FForm->DBView->visualRect(CurrentNode())));
+    FForm->hide();
 }
 
 TEST_F(EditorPanelTest, ControlEnterContinuesFromTheTranslationEditor) {

@@ -3,6 +3,7 @@
 #include "files/TranslationExchange.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -61,6 +62,35 @@ TEST_F(ExchangeCommandsTest, BothExportsWriteWhatTheCoreWritesAndAskInTheirOwnDi
         EXPECT_EQ(back.Report.Unchanged, FForm->DB().ValueCount());
     }
     EXPECT_FALSE(FForm->Modified());
+}
+
+// File: Save, Save As and Restore Backup | the four exports | Import Translations.
+TEST_F(ExchangeCommandsTest, TheFileMenuGroupsTheExportsAndTheImport) {
+    const QList<QAction*> actions = FForm->MenuFile->actions();
+    const auto at = [&](QAction* Action) { return actions.indexOf(Action); };
+    ASSERT_GT(at(FForm->MenuExport), 0);
+    EXPECT_TRUE(actions[at(FForm->MenuExport) - 1]->isSeparator());
+    EXPECT_EQ(at(FForm->MenuRestoreBackup), at(FForm->MenuExport) - 2);
+    EXPECT_EQ(at(FForm->MenuSaveAs), at(FForm->MenuRestoreBackup) - 1);
+    EXPECT_EQ(at(FForm->MenuExportPo), at(FForm->MenuImportTranslations) - 2);
+    EXPECT_TRUE(actions[at(FForm->MenuImportTranslations) - 1]->isSeparator());
+    EXPECT_TRUE(actions[at(FForm->MenuImportTranslations) + 1]->isSeparator());
+}
+
+TEST_F(ExchangeCommandsTest, BothExportsOfferTheProjectsNameBesideIt) {
+    LoadSampleProject();
+    FForm->SetFileName(Path(u"Paint Shop.de.qlp"_s));
+    const std::pair<QAction*, QString> exports[] = {{FForm->MenuExportXliff, u"Paint Shop.de.xlf"_s},
+                                                    {FForm->MenuExportPo, u"Paint Shop.de.po"_s}};
+    for (const auto& [command, offered] : exports) {
+        SCOPED_TRACE(offered.toStdString());
+        FPrompts.ExpectFileAsOffered();
+        command->trigger();
+        ASSERT_TRUE(FPrompts.AllAnswered());
+        EXPECT_EQ(FPrompts.Asked.back().Preset, offered);
+        EXPECT_EQ(FPrompts.Asked.back().Folder, FDir.path());
+        EXPECT_TRUE(QFile::exists(Path(offered)));
+    }
 }
 
 TEST_F(ExchangeCommandsTest, TheImportIsOneStepAndTheReportIsShown) {

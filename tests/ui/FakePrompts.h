@@ -23,6 +23,7 @@ public:
         QString Folder = {};      // file dialogs: the folder the dialog opens in
         QStringList Choices = {}; // choices: the buttons' captions, in order
         int Escape = -1;          // choices: the button that Esc stands for
+        QString Title = {};       // choices: the title of the box
     };
 
     ~TQMFakePrompts() override;
@@ -47,7 +48,9 @@ public:
 
     bool ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) override;
     TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) override;
-    int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) override;
+    using TQMPrompts::Choose;
+    int Choose(QWidget* Parent, const QString& Title, const QString& Text, const QStringList& Buttons,
+               int Escape) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
     void ShowInformation(QWidget* Parent, const QString& Text) override;
     bool InputText(QWidget* Parent, const QString& Title, const QString& Label, QString& Value) override;

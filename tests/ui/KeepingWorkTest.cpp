@@ -371,6 +371,35 @@ TEST_F(KeepingWorkTest, TypingIsJournaledOverTheProjectFileAndRecovered) {
 
 // ---- Recovery ------------------------------------------------------------------------------
 
+// The offer has a title of its own, and a long path stands on its own line, cut in the middle so
+// that its start and the file's name both show.
+TEST_F(KeepingWorkTest, TheCrashCopyOfferIsTitledAndShowsALongPathCutInTheMiddle) {
+    const QString folder = Path(QStringLiteral("a folder with a rather long name/and another one below it"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("german translation.qlp"));
+    WriteFile(path, Sample());
+    NewWindow({{QStringLiteral("WelcomeDialog"), QStringLiteral("1")}});
+    for (const TQMRecoveryCopy& old : ListRecoveryCopies(Root()))
+        DiscardRecoveryCopy(old);
+    LeaveCrashCopy(path, QStringLiteral("Gerettet"));
+    FPrompts.Asked.clear();
+    FPrompts.ExpectDialog(QDialog::Rejected);
+    FPrompts.ExpectChoice(QStringLiteral("Later"));
+    FForm->ShowStartUpDialog();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    ASSERT_EQ(FPrompts.Asked.size(), 2u);
+    const auto& offer = FPrompts.Asked[1];
+    EXPECT_EQ(offer.Title, QStringLiteral("Recover Unsaved Work"));
+    const QStringList lines = offer.Text.split(u'\n');
+    ASSERT_GT(lines.size(), 2);
+    const QString shown = lines[1];
+    EXPECT_TRUE(shown.startsWith(u'"') && shown.endsWith(u'"')) << shown.toStdString();
+    EXPECT_LE(shown.size(), 74);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(u'"' + path.left(20))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("german translation.qlp\""))) << shown.toStdString();
+}
+
 // At start-up, after the welcome dialog, a copy left by a crash is offered; each answer does
 // what its button says.
 TEST_F(KeepingWorkTest, ACrashCopyIsOfferedAtStartUp) {
@@ -598,9 +627,11 @@ TEST_F(KeepingWorkTest, AFailedBackupDoesNotStopTheSave) {
     EXPECT_TRUE(FForm->StatusMessage->isVisibleTo(FForm.get()));
     FForm->show();
     QCoreApplication::processEvents();
-    // A message longer than the bar gets all of it but the other panels' least.
-    EXPECT_EQ(FForm->StatusPanels[2]->width(), FForm->StatusPanels[2]->minimumWidth());
-    EXPECT_GT(FForm->StatusMessage->width(), 500);
+    // A message longer than the bar gets all of it but the progress, kept whole, and the panels
+    // with something to say; an empty panel takes nothing.
+    EXPECT_TRUE(FForm->StatusPanels[2]->isHidden());
+    EXPECT_GE(FForm->StatusProgress->width(), FForm->StatusProgress->sizeHint().width());
+    EXPECT_GT(FForm->StatusMessage->width(), 400);
     FForm->hide();
 }
 
@@ -693,7 +724,9 @@ TEST_F(KeepingWorkTest, SaveAsksBeforeOverwritingAFileAnotherProgramChanged) {
         ASSERT_TRUE(FPrompts.AllAnswered());
         const auto& question = FPrompts.Asked[1];
         EXPECT_EQ(question.Text,
-                  QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(path));
+                  QStringLiteral("\"%1\" was changed by another program since it was opened.\nOverwrite keeps the "
+                                 "other program's version as a backup (Restore Backup).")
+                      .arg(path));
         EXPECT_EQ(question.Choices,
                   (QStringList{QStringLiteral("Overwrite"), QStringLiteral("Save As..."), QStringLiteral("Cancel")}));
         EXPECT_EQ(question.Escape, 2);

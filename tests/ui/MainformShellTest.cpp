@@ -141,7 +141,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuEdit->title()), QStringLiteral("Edit"));
     EXPECT_EQ(ShownCaption(f.MenuView->title()), QStringLiteral("View"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
-    EXPECT_EQ(f.MenuFile->actions().size(), 18);
+    EXPECT_EQ(f.MenuFile->actions().size(), 20);
     EXPECT_EQ(f.MenuEdit->actions().size(), 20);
     EXPECT_EQ(f.MenuView->actions().size(), 1);
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);

@@ -118,8 +118,9 @@ TQMPrompts::TQMAnswer TQMFakePrompts::Ask(QWidget*, const QString& Text, TQMButt
     return answer->Answer;
 }
 
-int TQMFakePrompts::Choose(QWidget*, const QString& Text, const QStringList& Buttons, int Escape) {
-    Asked.push_back({TQMKind::Choice, Text, {}, TQMButtons::YesNo, {}, Buttons, Escape});
+int TQMFakePrompts::Choose(QWidget*, const QString& Title, const QString& Text, const QStringList& Buttons,
+                           int Escape) {
+    Asked.push_back({TQMKind::Choice, Text, {}, TQMButtons::YesNo, {}, Buttons, Escape, Title});
     const TQMExpected* answer = Take(TQMKind::Choice, Text);
     if (!answer || !answer->Ok)
         return Escape;

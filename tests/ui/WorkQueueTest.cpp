@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <functional>
+
 #include "tests/ui/UiTestUtil.h"
 
 using namespace Qt::StringLiterals;
@@ -143,6 +145,23 @@ TEST_F(WorkQueueTest, TheFilterTable) {
     SetFilter(kFilterAll);
     EXPECT_FALSE(Model().Filtered());
     EXPECT_EQ(Model().rowCount(), 3);
+}
+
+// The message of a faulty expression takes a line of its own: the field keeps its width.
+TEST_F(WorkQueueTest, AnInvalidExpressionLeavesTheFieldItsWidth) {
+    FForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->FilterRegexCheckbox->setChecked(true);
+    FForm->FilterEdit->setText(u"save"_s);
+    QApplication::processEvents();
+    const int width = FForm->FilterEdit->width();
+    FForm->FilterEdit->setText(u"(save"_s);
+    QApplication::processEvents();
+    ASSERT_TRUE(FForm->FilterMessage->isVisible());
+    EXPECT_EQ(FForm->FilterEdit->width(), width);
+    EXPECT_GE(FForm->FilterMessage->y(), FForm->FilterEdit->geometry().bottom());
+    EXPECT_EQ(FForm->FilterMessage->toolTip(), FForm->FilterMessage->text());
+    FForm->hide();
 }
 
 TEST_F(WorkQueueTest, ARegularExpressionAndAnInvalidOne) {
@@ -306,6 +325,33 @@ TEST_F(WorkQueueTest, NextAndPreviousUnfinished) {
     FForm->MenuNextUnfinished->trigger();
     EXPECT_EQ(Focused(), "0");
     EXPECT_EQ(FForm->StatusMessage->Text(), u"Every string is done."_s);
+}
+
+// The end message tells of the place and the rows shown when it was said: it goes as soon as the
+// translator moves, changes the filter or edits; a message of another kind stays.
+TEST_F(WorkQueueTest, TheEndMessageGoesWithTheNextStepFilterOrEdit) {
+    const std::pair<const char*, std::function<void()>> nexts[] = {
+        {"filter back to All", [this] { SetFilter(kFilterAll); }},
+        {"step to another string", [this] { FForm->MenuPreviousString->trigger(); }},
+        {"an edit", [this] { TypeIntoTranslation(u"x"_s); }},
+        {"filter text", [this] { FForm->FilterEdit->setText(u"a"_s); }},
+    };
+    for (const auto& [name, next] : nexts) {
+        SCOPED_TRACE(name);
+        SetFilter(kFilterProVersion);
+        Focus(5);
+        FForm->MenuPreviousUnfinished->trigger();
+        ASSERT_EQ(FForm->StatusMessage->Text(), u"No unfinished string before this one among those shown."_s);
+        next();
+        EXPECT_EQ(FForm->StatusMessage->Text(), QString());
+        EXPECT_TRUE(FForm->StatusMessage->isHidden());
+        FForm->FilterEdit->clear();
+    }
+    SetFilter(kFilterAll);
+    Focus(5);
+    FForm->StatusMessage->SetText(u"Recovered the work of today; save it to keep it."_s);
+    FForm->MenuPreviousString->trigger();
+    EXPECT_EQ(FForm->StatusMessage->Text(), u"Recovered the work of today; save it to keep it."_s);
 }
 
 // A string marked complete under "To do" stays under the caret; it goes once the translator

@@ -22,7 +22,14 @@ QSize TQMElidedLabel::sizeHint() const {
     return {fontMetrics().horizontalAdvance(FText) + 2 * frameWidth() + 8, fontMetrics().height() + 2 * frameWidth()};
 }
 
+void TQMElidedLabel::SetKeepWhole(bool Keep) {
+    FKeepWhole = Keep;
+    updateGeometry();
+}
+
 QSize TQMElidedLabel::minimumSizeHint() const {
+    if (FKeepWhole)
+        return sizeHint();
     return {0, fontMetrics().height() + 2 * frameWidth()};
 }
 

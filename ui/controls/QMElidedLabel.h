@@ -14,6 +14,8 @@ public:
 
     void SetText(const QString& Text);
     QString Text() const { return FText; }
+    // Never narrower than its text: what must be read whole, the bar gives room to first.
+    void SetKeepWhole(bool Keep);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -23,4 +25,5 @@ protected:
 
 private:
     QString FText;
+    bool FKeepWhole = false;
 };

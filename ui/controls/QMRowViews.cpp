@@ -1,6 +1,7 @@
 #include "ui/controls/QMRowViews.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -20,9 +21,23 @@ QModelIndex MenuRow(const QAbstractItemView& View, const QContextMenuEvent& Even
     return View.currentIndex();
 }
 
+// Shift+F10 is the menu key of a keyboard without one; not every platform turns it into a menu
+// request, so the views do.
+bool AsksForMenu(QAbstractItemView& View, const QKeyEvent& Event) {
+    if (Event.key() != Qt::Key_F10 || Event.modifiers() != Qt::ShiftModifier)
+        return false;
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), View.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(&View, &request);
+    return true;
+}
+
 } // namespace
 
 void TQMRowTreeView::keyPressEvent(QKeyEvent* Event) {
+    if (AsksForMenu(*this, *Event)) {
+        Event->accept();
+        return;
+    }
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && Event->modifiers() == Qt::NoModifier &&
         currentIndex().isValid()) {
         emit RowActivated(currentIndex());
@@ -45,6 +60,14 @@ void TQMRowTreeView::contextMenuEvent(QContextMenuEvent* Event) {
         return;
     emit RowMenuRequested(index, MenuPlace(*this, *Event, index));
     Event->accept();
+}
+
+void TQMRowListWidget::keyPressEvent(QKeyEvent* Event) {
+    if (AsksForMenu(*this, *Event)) {
+        Event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(Event);
 }
 
 void TQMRowListWidget::contextMenuEvent(QContextMenuEvent* Event) {

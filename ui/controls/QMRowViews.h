@@ -32,5 +32,6 @@ signals:
     void RowMenuRequested(int Row, const QPoint& GlobalPos);
 
 protected:
+    void keyPressEvent(QKeyEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
 };

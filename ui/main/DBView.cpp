@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 QSize TQMDBViewDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
     QSize size = QStyledItemDelegate::sizeHint(Option, Index);
@@ -81,8 +82,14 @@ void TQMDBView::FitLastColumn() {
 bool TQMDBView::viewportEvent(QEvent* Event) {
     const bool handled = QTreeView::viewportEvent(Event);
     // The viewport changes size with the view and whenever the scroll area lays it out anew.
-    if (Event->type() == QEvent::Resize)
+    if (Event->type() == QEvent::Resize) {
         FitLastColumn();
+        // A pane opened or widened beside or below the tree must not push the string being
+        // edited out of sight; the view keeps its top row otherwise.
+        const auto* resize = static_cast<QResizeEvent*>(Event);
+        if (resize->size().height() < resize->oldSize().height() && currentIndex().isValid())
+            scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+    }
     return handled;
 }
 

@@ -25,13 +25,14 @@ void TMainform::ShowProjectContents() {
         // The first group the tree shows (the filter may hide the first of the project).
         FocusNode(DBViewModel->index(0, 0));
         DBView->setFocus();
-        StatusPanels[0]->setText(QStringLiteral("Project: ") + QString::number(FSession->DB().ValueCount()) +
-                                 QStringLiteral(" strings"));
+        SetStatusPanelText(*StatusPanels[0], QStringLiteral("Project: ") +
+                                                 QString::number(FSession->DB().ValueCount()) +
+                                                 QStringLiteral(" strings"));
     } else {
         DBViewClear();
         SetFileName(QString());
         EnableEditor(false);
-        StatusPanels[0]->setText(QString());
+        SetStatusPanelText(*StatusPanels[0], QString());
     }
     // The File and Edit menus follow the project at once, so that their shortcuts do too.
     MenuFileClick();

@@ -65,6 +65,11 @@ QFont WindowFont() {
     return font;
 }
 
+void SetStatusPanelText(QLabel& Panel, const QString& Text) {
+    Panel.setText(Text);
+    Panel.setVisible(!Text.isEmpty());
+}
+
 TQMEditorPane::TQMEditorPane(TQMProjectSession& Session, QWidget* Parent) : QWidget(Parent), FSession(Session) {
     CreateControls();
     connect(&FSession, &TQMProjectSession::FocusedStringChanged, this, &TQMEditorPane::Load);
@@ -186,9 +191,16 @@ void TQMEditorPane::CreateControls() {
     FindingsList->setGeometry(418, 182, 399, kFindingsHeight);
     FindingsList->setFont(WindowFont());
     FindingsList->setIconSize(QSize(12, 12));
-    FindingsList->setUniformItemSizes(true);
+    // A list to read, not a field to fill: no border, the panel's own colour, and a long finding
+    // wraps over the lines the box has. With no findings it is simply empty.
+    FindingsList->setFrameShape(QFrame::NoFrame);
+    FindingsList->viewport()->setAutoFillBackground(false);
+    FindingsList->setAutoFillBackground(false);
+    FindingsList->setWordWrap(true);
+    FindingsList->setResizeMode(QListView::Adjust);
     FindingsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FindingsList->setTextElideMode(Qt::ElideRight);
+    FindingsList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FindingsList->setTextElideMode(Qt::ElideNone);
     FindingsList->setAccessibleName(QStringLiteral("Warnings of this string"));
 
     StatusBar = new QStatusBar(this);
@@ -209,11 +221,14 @@ void TQMEditorPane::CreateControls() {
             StatusBar->addWidget(panel, 1);
         }
         StatusPanels[i] = panel;
+        panel->hide();
     }
-    // The progress of the whole project, after the modified mark; it gives way to a long message.
+    // The progress of the whole project, after the modified mark: always whole, a long message
+    // gives way to it.
     StatusProgress = new TQMElidedLabel(StatusBar);
     StatusProgress->setObjectName(QStringLiteral("StatusProgress"));
     StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusProgress->SetKeepWhole(true);
     StatusBar->insertWidget(2, StatusProgress);
 
     HistoryPopup = new QMenu(this);
@@ -244,6 +259,7 @@ void TQMEditorPane::Load(qint32 Index) {
         DeleteTranslationButton->setEnabled(true);
         SetEditorText(*DefaultEdit, ParagraphsToMarkers(item->OValue));
         SetEditorText(*TranslationEdit, ParagraphsToMarkers(item->TValue));
+        PlaceCaret(item->TValue.isEmpty() || item->TValue == item->OValue);
         IsTranslatedCheckbox->setChecked(item->IsTranslated);
         UpdateHistory(true);
     } else {
@@ -257,6 +273,16 @@ void TQMEditorPane::Load(qint32 Index) {
         UpdateHistory(false);
     }
     ShowFocusedFindings();
+}
+
+void TQMEditorPane::PlaceCaret(bool Untouched) {
+    // An untranslated string holds a copy of its native text: what the translator types replaces
+    // it. A translation begun is carried on at its end.
+    QTextCursor caret = TranslationEdit->textCursor();
+    caret.movePosition(QTextCursor::End);
+    if (Untouched)
+        caret.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    TranslationEdit->setTextCursor(caret);
 }
 
 void TQMEditorPane::SessionChanged(const TQMSessionChange& Change) {
@@ -331,7 +357,7 @@ void TQMEditorPane::UpdateTranslationRoom() {
     const pQMLangItem item = FSession.FocusedItem();
     const qsizetype length = item ? item->TValue.size() : 0;
     QLabel& panel = *StatusPanels[2];
-    panel.setText(TranslationRoomText(length));
+    SetStatusPanelText(panel, TranslationRoomText(length));
     QPalette colours = palette();
     if (TranslationTooLong(length))
         colours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));

@@ -25,6 +25,8 @@ struct TQMSessionChange;
 
 // The window's font: Tahoma, or a sans serif of similar width where it is missing.
 QFont WindowFont();
+// A status panel with nothing to say takes no room from the message beside it.
+void SetStatusPanelText(QLabel& Panel, const QString& Text);
 
 // The translation editor panel under the tree: the focused string's native text and translation,
 // its completion box, its history and its findings, and the status bar. It listens to the session:
@@ -103,6 +105,8 @@ private:
     void Load(qint32 Index);
     void SessionChanged(const TQMSessionChange& Change);
     void ShowFocusedFindings();
+    // Selects an untouched translation whole, else puts the caret at its end.
+    void PlaceCaret(bool Untouched);
     void UpdateHistory(bool Show);
     // Status panel 2: the room left in the focused string's translation, once it is long.
     void UpdateTranslationRoom();

@@ -10,12 +10,25 @@
 
 #include <optional>
 
+namespace {
+
+// The exchange file is offered under the project's own name, beside it; a project never saved
+// leaves the dialog as it was.
+void OfferProjectName(TQMSaveDialog& Dialog, const QString& Project, const QString& Extension) {
+    if (!Project.isEmpty())
+        Dialog.SetFileName(QFileInfo(Project).completeBaseName() + u'.' + Extension);
+}
+
+} // namespace
+
 void TMainform::MenuExportXliffClick() {
+    OfferProjectName(XliffExportDialog, FileName(), QStringLiteral("xlf"));
     RunExport(XliffExportDialog,
               [this](const QString& FileName) { return ExportXliff(FileName, DB(), Session().FileName()); });
 }
 
 void TMainform::MenuExportPoClick() {
+    OfferProjectName(PoExportDialog, FileName(), QStringLiteral("po"));
     RunExport(PoExportDialog, [this](const QString& FileName) { return ExportPo(FileName, DB()); });
 }
 

@@ -25,7 +25,12 @@ TMainform::TQMOverwrite TMainform::ConfirmOverwrite() {
     // A file deleted meanwhile is simply written again: there is nothing on disk to lose.
     if (CompareFileStamps(FSession->FileStamp(), TQMFileStamp::Of(FileName())) != TQMFileChange::Changed)
         return TQMOverwrite::Overwrite;
-    const QString text = QStringLiteral("\"%1\" was changed by another program since it was opened.").arg(FileName());
+    // The translator weighs the other program's work before choosing: say what becomes of it.
+    const bool keepsBackup = FKeeping.BackupCount > 0 && !DataFolder().isEmpty();
+    const QString text =
+        QStringLiteral("\"%1\" was changed by another program since it was opened.\n").arg(FileName()) +
+        (keepsBackup ? QStringLiteral("Overwrite keeps the other program's version as a backup (Restore Backup).")
+                     : QStringLiteral("Overwrite replaces the other program's version; no backup is kept."));
     switch (FPrompts->Choose(
         this, text, {QStringLiteral("Overwrite"), QStringLiteral("Save As..."), QStringLiteral("Cancel")}, 2)) {
     case 0:

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -21,9 +22,15 @@ QString StateCaption(const TQMStateFilter& Filter, int Count) {
 
 TQMFilterBar::TQMFilterBar(TQMDBViewModel& Model, QWidget* Parent) : QWidget(Parent), FModel(Model) {
     setObjectName(QStringLiteral("FilterBar"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
+    // The message of a faulty expression goes on a line of its own under the controls, so that
+    // the field keeps its width while the translator mends what is typed in it.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(4, 2, 4, 2);
+    lines->setSpacing(2);
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
+    lines->addLayout(layout);
 
     auto* stateLabel = new QLabel(QStringLiteral("&Show:"), this);
     stateLabel->setObjectName(QStringLiteral("StateFilterLabel"));
@@ -48,13 +55,16 @@ TQMFilterBar::TQMFilterBar(TQMDBViewModel& Model, QWidget* Parent) : QWidget(Par
     QPalette colours = FilterMessage->palette();
     colours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
     FilterMessage->setPalette(colours);
+    FilterMessage->setTextFormat(Qt::PlainText);
+    // A long message is cut at the bar's end rather than widening the window; the tool tip has it whole.
+    FilterMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FilterMessage->hide();
 
     layout->addWidget(stateLabel);
     layout->addWidget(StateFilterBox);
     layout->addWidget(FilterEdit, 1);
     layout->addWidget(FilterRegexCheckbox);
-    layout->addWidget(FilterMessage);
+    lines->addWidget(FilterMessage);
 
     for (const TQMStateFilter& filter : FModel.StateFilters())
         StateFilterBox->addItem(StateCaption(filter, 0));
@@ -84,6 +94,7 @@ void TQMFilterBar::UpdateCaptions() {
 
 void TQMFilterBar::ShowFault(const QString& Fault) {
     FilterMessage->setText(Fault);
+    FilterMessage->setToolTip(Fault);
     FilterMessage->setVisible(!Fault.isEmpty());
 }
 

@@ -85,6 +85,8 @@ void TMainform::CreateMenus() {
                     QKeySequence(Qt::CTRL | Qt::Key_S), &TMainform::MenuSaveClick);
     MenuSaveAs = item(MenuFile, QStringLiteral("MenuSaveAs"), QStringLiteral("Save &As..."),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TMainform::MenuSaveAsClick);
+    // The exports are one group, the import that brings their work back another.
+    separator(MenuFile, QStringLiteral("MenuSeparatorExports"));
     MenuExport = item(MenuFile, QStringLiteral("MenuExport"), QStringLiteral("&Export as LNG..."),
                       QKeySequence(Qt::CTRL | Qt::Key_E), &TMainform::MenuExportClick);
     MenuExportToCSV = item(MenuFile, QStringLiteral("MenuExportToCSV"), QStringLiteral("Export to &CSV..."),
@@ -93,6 +95,7 @@ void TMainform::CreateMenus() {
                            QKeySequence(), &TMainform::MenuExportXliffClick);
     MenuExportPo = item(MenuFile, QStringLiteral("MenuExportPo"), QStringLiteral("Export as &gettext PO..."),
                         QKeySequence(), &TMainform::MenuExportPoClick);
+    separator(MenuFile, QStringLiteral("MenuSeparatorImport"));
     MenuImportTranslations =
         item(MenuFile, QStringLiteral("MenuImportTranslations"), QStringLiteral("&Import Translations..."),
              QKeySequence(), &TMainform::MenuImportTranslationsClick);

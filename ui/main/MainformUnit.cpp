@@ -50,7 +50,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     resize(842, 730 + MainMenu->sizeHint().height());
 
     SetModified(false);
-    StatusPanels[1]->setText(QString());
+    SetStatusPanelText(*StatusPanels[1], QString());
     FWelcomeDialog = true;
     FSyntaxHighlight = true;
     FHighlightStrings = true;

@@ -423,6 +423,8 @@ private:
     void UpdateCounts();
     // The next (Forward) or previous string still to be done among those the tree shows.
     void GoToUnfinished(bool Forward);
+    // Takes back the end message of Next/Previous Unfinished once the translator moves on.
+    void ClearUnfinishedMessage();
     // Focuses string Item of group Group, shown even where the filter hides it.
     void FocusString(int Group, int Item);
     // The first string the tree shows, or invalid.

@@ -28,8 +28,9 @@ TQMPrompts::TQMAnswer TQMDefaultPrompts::Ask(QWidget* Parent, const QString& Tex
     }
 }
 
-int TQMDefaultPrompts::Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Text, QMessageBox::NoButton, Parent);
+int TQMDefaultPrompts::Choose(QWidget* Parent, const QString& Title, const QString& Text, const QStringList& Buttons,
+                              int Escape) {
+    QMessageBox box(QMessageBox::Question, Title, Text, QMessageBox::NoButton, Parent);
     QList<QAbstractButton*> pressable;
     for (const QString& caption : Buttons)
         pressable << box.addButton(caption, QMessageBox::ActionRole);

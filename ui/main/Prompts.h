@@ -25,7 +25,12 @@ public:
     // A question answered by one of Buttons, captions of its own ("Recover", "Overwrite"); the
     // first is the default button. Returns the index of the button pressed; Esc or closing the
     // box without a button counts as the button at Escape.
-    virtual int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) = 0;
+    // The box is titled Title; the shorter form titles it "Confirm".
+    virtual int Choose(QWidget* Parent, const QString& Title, const QString& Text, const QStringList& Buttons,
+                       int Escape) = 0;
+    int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) {
+        return Choose(Parent, QStringLiteral("Confirm"), Text, Buttons, Escape);
+    }
     virtual void ShowError(QWidget* Parent, const QString& Text) = 0;
     virtual void ShowInformation(QWidget* Parent, const QString& Text) = 0;
     // The one-line input box; Value is the preset and, on true, the entered text.
@@ -39,7 +44,9 @@ class TQMDefaultPrompts : public TQMPrompts {
 public:
     bool ChooseFile(QWidget* Parent, TQMFileDialog& Dialog) override;
     TQMAnswer Ask(QWidget* Parent, const QString& Text, TQMButtons Buttons) override;
-    int Choose(QWidget* Parent, const QString& Text, const QStringList& Buttons, int Escape) override;
+    using TQMPrompts::Choose;
+    int Choose(QWidget* Parent, const QString& Title, const QString& Text, const QStringList& Buttons,
+               int Escape) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
     void ShowInformation(QWidget* Parent, const QString& Text) override;
     bool InputText(QWidget* Parent, const QString& Title, const QString& Label, QString& Value) override;

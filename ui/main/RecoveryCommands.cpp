@@ -37,6 +37,18 @@ QString StringsText(qint32 Count) {
     return Count == 1 ? QStringLiteral("1 string") : QStringLiteral("%1 strings").arg(QLocale().toString(Count));
 }
 
+// A path the box would break at any letter goes on a line of its own, cut in the middle so that
+// the folder it starts in and the file's own name both stay readable.
+QString OwnLine(const TQMRecoveryCopy& Copy) {
+    constexpr qsizetype kMost = 72;
+    QString path = Copy.ProjectPath;
+    if (path.isEmpty())
+        return QStringLiteral(" %1.\n").arg(RecoveryCopySubject(Copy));
+    if (path.size() > kMost)
+        path = path.left(kMost / 2 - 6) + QStringLiteral("\u2026") + path.right(kMost / 2 + 5);
+    return QStringLiteral(":\n\"%1\"\n").arg(path);
+}
+
 QString Quoted(const TQMRecoveryCopy& Copy) {
     return Copy.ProjectPath.isEmpty() ? RecoveryCopySubject(Copy) : QStringLiteral("\"%1\"").arg(Copy.ProjectPath);
 }
@@ -69,7 +81,8 @@ void TMainform::CreateKeepingControls() {
     MenuRestoreBackup = new QAction(QStringLiteral("&Restore Backup..."), this);
     MenuRestoreBackup->setObjectName(QStringLiteral("MenuRestoreBackup"));
     connect(MenuRestoreBackup, &QAction::triggered, this, &TMainform::MenuRestoreBackupClick);
-    MenuFile->insertAction(MenuExport, MenuRestoreBackup);
+    // With Save and Save As, before the exports.
+    MenuFile->insertAction(MenuFile->findChild<QAction*>(QStringLiteral("MenuSeparatorExports")), MenuRestoreBackup);
 
     StatusMessage = new TQMElidedLabel(StatusBar);
     StatusMessage->setObjectName(QStringLiteral("StatusMessage"));
@@ -142,13 +155,13 @@ bool TMainform::OfferRecovery(const QString& ProjectPath) {
         return false;
     }
     const QString text =
-        QStringLiteral("The editor ended without saving %1. A recovery copy of that work from %2 (%3) was kept.\n\n")
-            .arg(Quoted(copy), TimeText(copy.Time), StringsText(copy.StringCount)) +
+        QStringLiteral("The editor ended without saving%1A recovery copy of that work from %2 (%3) was kept.\n\n")
+            .arg(OwnLine(copy), TimeText(copy.Time), StringsText(copy.StringCount)) +
         (opening ? QStringLiteral("Recover opens it instead of the file, as a modified project; Discard deletes it; "
                                   "Later keeps it and opens the file.")
                  : QStringLiteral("Recover opens it as a modified project; Discard deletes it; Later keeps it for "
                                   "another time."));
-    switch (FPrompts->Choose(this, text, {kRecover, kDiscard, kLater}, 2)) {
+    switch (FPrompts->Choose(this, QStringLiteral("Recover Unsaved Work"), text, {kRecover, kDiscard, kLater}, 2)) {
     case 0:
         return RecoverCopy(copy);
     case 1:

@@ -21,8 +21,11 @@ void TMainform::ConnectSession() {
     connect(FSession.get(), &TQMProjectSession::ProjectAboutToBeReplaced, this, &TMainform::ProjectAboutToBeReplaced);
     connect(FSession.get(), &TQMProjectSession::ProjectReplaced, this, &TMainform::ShowProjectContents);
     connect(FSession.get(), &TQMProjectSession::Changed, this, &TMainform::SessionChanged);
-    connect(FSession.get(), &TQMProjectSession::ModifiedChanged, this,
-            [this](bool Modified) { StatusPanels[1]->setText(Modified ? QStringLiteral("Modified") : QString()); });
+    connect(FSession.get(), &TQMProjectSession::Changed, this, &TMainform::ClearUnfinishedMessage);
+    connect(FSession.get(), &TQMProjectSession::FocusedStringChanged, this, &TMainform::ClearUnfinishedMessage);
+    connect(FSession.get(), &TQMProjectSession::ModifiedChanged, this, [this](bool Modified) {
+        SetStatusPanelText(*StatusPanels[1], Modified ? QStringLiteral("Modified") : QString());
+    });
     connect(FSession.get(), &TQMProjectSession::FileNameChanged, this, &TMainform::ShowFileName);
     connect(FSession.get(), &TQMProjectSession::CheckIgnoresFailed, this, [this](const QString& Fault) {
         FPrompts->ShowError(this, Fault + QStringLiteral(".\nEvery warning is shown. The file is left as it is; it is "

@@ -26,6 +26,7 @@ void TMainform::CreateFilterBar() {
     FilterMessage = bar->FilterMessage;
     bar->SetWindowKeys([this](const QKeyEvent& Key) { return IsWorkQueueKey(Key); });
     connect(bar, &TQMFilterBar::FilterChanged, this, &TMainform::FilterChange);
+    connect(bar, &TQMFilterBar::FilterChanged, this, &TMainform::ClearUnfinishedMessage);
     connect(bar, &TQMFilterBar::LeaveRequested, this, [this] { DBView->setFocus(Qt::OtherFocusReason); });
     connect(DBViewModel, &TQMDBViewModel::CountsChanged, this, &TMainform::UpdateCounts);
 }
@@ -108,9 +109,7 @@ void TMainform::GoToUnfinished(bool Forward) {
         node = Forward ? NextNode(node) : PreviousNode(node);
 
     if (node.isValid()) {
-        if (!FUnfinishedMessage.isEmpty() && StatusMessage->Text() == FUnfinishedMessage)
-            ShowStatusMessage(QString());
-        FUnfinishedMessage.clear();
+        ClearUnfinishedMessage();
         FocusNode(node);
         FocusEditorOfNode();
         return;
@@ -125,6 +124,13 @@ void TMainform::GoToUnfinished(bool Forward) {
         FUnfinishedMessage = Forward ? QStringLiteral("No unfinished string after this one.")
                                      : QStringLiteral("No unfinished string before this one.");
     ShowStatusMessage(FUnfinishedMessage);
+}
+
+void TMainform::ClearUnfinishedMessage() {
+    // It speaks of the place and the rows shown when it was said; another message stays.
+    if (!FUnfinishedMessage.isEmpty() && StatusMessage && StatusMessage->Text() == FUnfinishedMessage)
+        ShowStatusMessage(QString());
+    FUnfinishedMessage.clear();
 }
 
 void TMainform::MenuNextUnfinishedClick() {

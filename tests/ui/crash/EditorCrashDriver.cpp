@@ -59,7 +59,8 @@ public:
         return true;
     }
     TQMAnswer Ask(QWidget*, const QString& Text, TQMButtons) override { Fail(QStringLiteral("question: ") + Text); }
-    int Choose(QWidget*, const QString& Text, const QStringList& Buttons, int) override {
+    using TQMPrompts::Choose;
+    int Choose(QWidget*, const QString&, const QString& Text, const QStringList& Buttons, int) override {
         const qsizetype index = Buttons.indexOf(Button);
         if (index < 0)
             Fail(QStringLiteral("choice: ") + Text);
