@@ -7,6 +7,10 @@
 #include "ui/session/ProjectSession.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -105,6 +109,55 @@ TEST_F(SuggestionsPaneTest, TheViewMenuShowsAndHidesThePane) {
     EXPECT_TRUE(FForm->MenuView->actions().contains(FForm->MenuSuggestions));
     FForm->MenuSuggestions->trigger();
     EXPECT_TRUE(FForm->SuggestionsPane->isVisibleTo(FForm.get()));
+}
+
+TEST_F(SuggestionsPaneTest, ImportsAProjectIntoTheMemoryAndExportsItAsTmx) {
+    TQMLangProjectDB earlier;
+    FillWindowProject(earlier);
+    earlier.LangCode = kGerman;
+    pQMLangItem pen = earlier.GetValue(2, 1);
+    pen->TValue = QStringLiteral("Stift");
+    pen->IsTranslated = true;
+    const QString project = FDir.filePath(QStringLiteral("earlier.qlp"));
+    SaveProject(project, earlier);
+
+    FPrompts.ExpectFile(true, project);
+    FPrompts.ExpectInformation();
+    FForm->MenuImportIntoMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("added")));
+
+    const QString tmx = FDir.filePath(QStringLiteral("memory.tmx"));
+    FPrompts.ExpectFile(true, tmx);
+    FForm->MenuExportMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    QFile file(tmx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("<tmx")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Stift")));
+}
+
+TEST_F(SuggestionsPaneTest, ADamagedMemoryIsSaidAndANewOneStartedBesideIt) {
+    const QString memoryFile = FForm->MemoryService->MemoryFile();
+    {
+        QDir().mkpath(QFileInfo(memoryFile).absolutePath());
+        QFile::remove(memoryFile + QStringLiteral("-wal"));
+        QFile::remove(memoryFile + QStringLiteral("-shm"));
+        QFile damaged(memoryFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(8192, 'x'));
+    }
+    FPrompts.ExpectChoice(QStringLiteral("Start New Memory"));
+    FPrompts.ExpectFile(false);
+    FForm->MenuExportMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    ASSERT_GE(FPrompts.Asked.size(), 1u);
+    EXPECT_TRUE(FPrompts.Asked.front().Text.contains(QFileInfo(memoryFile).fileName()));
+    EXPECT_TRUE(FForm->statusBar()->currentMessage().contains(QStringLiteral("kept as")));
+    // The old file is kept under another name, the new memory works.
+    EXPECT_GE(QDir(QFileInfo(memoryFile).absolutePath()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(FForm->MemoryService->Status());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/main/EditorPane.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/MemoryService.h"
+#include "ui/main/Prompts.h"
 #include "ui/main/SuggestionsPane.h"
 #include "ui/main/WaitCursor.h"
 #include "ui/session/ProjectSession.h"
