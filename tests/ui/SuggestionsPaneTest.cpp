@@ -3,6 +3,7 @@
 // Identical spreads a translation in one step.
 #include "ui/main/SuggestionsPane.h"
 
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/main/MemoryService.h"
 #include "ui/session/ProjectSession.h"
 
@@ -43,6 +44,7 @@ TEST_F(SuggestionsPaneTest, SavingPutsTheCompleteStringsIntoTheMemory) {
     LoadGermanProject();
     FocusNode(2, 0);                                        // "Brush"
     FForm->ReplaceTranslation(5, QStringLiteral("Pinsel")); // not complete: stays out of the memory
+    FPrompts.ExpectFile(true, FDir.filePath(QStringLiteral("saved.qlp")));
     FForm->MenuSave->trigger();
     FForm->MemoryService->WaitForIdle();
 
@@ -71,11 +73,13 @@ TEST_F(SuggestionsPaneTest, CtrlNumberInsertsTheSuggestionAsOneStep) {
     QAction* first = FForm->SuggestionsPane->InsertActions.at(0);
     EXPECT_EQ(first->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
     const int steps = FForm->UndoStack()->count();
+    const QString before = FForm->StringState(2)->TValue;
     first->trigger();
-    EXPECT_EQ(FForm->StringState(2)->TValue, QStringLiteral("Öffnen"));
+    EXPECT_TRUE(FForm->StringState(2)->TValue.contains(QStringLiteral("Öffnen")));
+    EXPECT_EQ(FForm->StringState(2)->TValue.size(), before.size() + 6);
     EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
     FForm->UndoStack()->undo();
-    EXPECT_EQ(FForm->StringState(2)->TValue, QString());
+    EXPECT_EQ(FForm->StringState(2)->TValue, before);
     // A number with no suggestion does nothing.
     FForm->SuggestionsPane->InsertActions.at(8)->trigger();
     EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
@@ -95,14 +99,15 @@ TEST_F(SuggestionsPaneTest, ApplyToAllIdenticalIsOneStepAndSaysHowMany) {
     LoadGermanProject();
     FocusNode(0, 0);
     const int steps = FForm->UndoStack()->count();
+    const QString before = FForm->StringState(2)->TValue;
+    const QString doNotTranslate = FForm->StringState(1)->TValue;
     FForm->MenuApplyToAllIdentical->trigger();
     EXPECT_EQ(FForm->StringState(2)->TValue, QStringLiteral("Öffnen"));
     EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
-    EXPECT_EQ(FForm->statusBar()->currentMessage(), QStringLiteral("1 string changed."));
+    EXPECT_EQ(FForm->StatusMessage->Text(), QStringLiteral("1 string changed."));
     FForm->UndoStack()->undo();
-    EXPECT_EQ(FForm->StringState(2)->TValue, QString());
-    // The do-not-translate string with another text stays as it is either way.
-    EXPECT_EQ(FForm->StringState(1)->TValue, QString());
+    EXPECT_EQ(FForm->StringState(2)->TValue, before);
+    EXPECT_EQ(FForm->StringState(1)->TValue, doNotTranslate);
 }
 
 TEST_F(SuggestionsPaneTest, TheViewMenuShowsAndHidesThePane) {
@@ -154,7 +159,7 @@ TEST_F(SuggestionsPaneTest, ADamagedMemoryIsSaidAndANewOneStartedBesideIt) {
     ASSERT_TRUE(FPrompts.AllAnswered());
     ASSERT_GE(FPrompts.Asked.size(), 1u);
     EXPECT_TRUE(FPrompts.Asked.front().Text.contains(QFileInfo(memoryFile).fileName()));
-    EXPECT_TRUE(FForm->statusBar()->currentMessage().contains(QStringLiteral("kept as")));
+    EXPECT_TRUE(FForm->StatusMessage->Text().contains(QStringLiteral("kept as")));
     // The old file is kept under another name, the new memory works.
     EXPECT_GE(QDir(QFileInfo(memoryFile).absolutePath()).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(FForm->MemoryService->Status());
