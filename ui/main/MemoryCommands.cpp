@@ -66,10 +66,10 @@ void TMainform::CreateMemoryControls() {
         QStringLiteral("qlp"));
     MemoryExportDialog = std::make_unique<TQMSaveDialog>(QStringLiteral("Export Memory"), QStringLiteral("TMX (*.tmx)"),
                                                          QStringLiteral("tmx"));
-    MenuImportIntoMemory = new QAction(QStringLiteral("Import into Memor&y..."), this);
+    MenuImportIntoMemory = new QAction(QStringLiteral("Import i&nto Memory..."), this);
     MenuImportIntoMemory->setObjectName(QStringLiteral("MenuImportIntoMemory"));
     connect(MenuImportIntoMemory, &QAction::triggered, this, &TMainform::MenuImportIntoMemoryClick);
-    MenuExportMemory = new QAction(QStringLiteral("Export Memo&ry..."), this);
+    MenuExportMemory = new QAction(QStringLiteral("Export Memor&y..."), this);
     MenuExportMemory->setObjectName(QStringLiteral("MenuExportMemory"));
     connect(MenuExportMemory, &QAction::triggered, this, &TMainform::MenuExportMemoryClick);
     // Beside Import Translations.
