@@ -276,6 +276,8 @@ void TMainform::MenuMergeClick() {
         // The result is built beside the window's project, which the merger only reads, and then
         // takes its place; the tree goes on showing the old project until then. The step keeps
         // the old project, so that undo gives it back.
+        // The old translations become fuzzy suggestions for the strings whose native text changed.
+        AddProjectToMemory();
         auto merged = std::make_unique<TQMLangProjectDB>();
         TQMLangProjectMerger().MergeProjectDB(*merged, *master, DB());
         master.reset();

@@ -51,6 +51,7 @@ void TMainform::CreateControls() {
     layout->addWidget(DBView, 1);
     layout->addWidget(EditorPanel);
     CreateChecksControls();
+    CreateMemoryControls();
 }
 
 void TMainform::CreateMenus() {

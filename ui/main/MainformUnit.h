@@ -52,6 +52,8 @@ class TQMPrompts;
 class TQMRowListWidget;
 class TQMRowTreeView;
 class TQMWarningsModel;
+class TQMMemoryService;
+class TQMSuggestionsPane;
 struct TQMRecoveryCopy;
 
 // The editor's main window: the menus and the tool bar with every command, the tree of the
@@ -236,6 +238,15 @@ public:
     QMenu* MenuView = nullptr;
     // Shows and hides WarningsPane; checked while it is shown.
     QAction* MenuWarnings = nullptr;
+    // The translation memory's worker, the suggestions dock and its View item (MemoryCommands.cpp).
+    TQMMemoryService* MemoryService = nullptr;
+    TQMSuggestionsPane* SuggestionsPane = nullptr;
+    QAction* MenuSuggestions = nullptr;
+    QAction* MenuApplyToAllIdentical = nullptr;
+    QAction* MenuImportIntoMemory = nullptr;
+    QAction* MenuExportMemory = nullptr;
+    std::unique_ptr<TQMOpenDialog> MemoryImportDialog;
+    std::unique_ptr<TQMSaveDialog> MemoryExportDialog;
     QMenu* MenuInfo = nullptr;
     QAction* MenuWelcome = nullptr;
     QAction* MenuAbout = nullptr;
@@ -483,6 +494,15 @@ private:
 
     // Checks (Checks.cpp).
     void CreateChecksControls();
+    void CreateMemoryControls();
+    // Adds the project as it is to the translation memory, on the memory's worker.
+    void AddProjectToMemory();
+    void MenuApplyToAllIdenticalClick();
+    void MenuImportIntoMemoryClick();
+    void MenuExportMemoryClick();
+    // The memory opened; a damaged or newer one is said, with the offer to start a new one beside
+    // it. False when there is none to use.
+    bool MemoryReady();
     // The status bar's word on errors left after a save; empty when there are none.
     QString CheckErrorsNote() const;
     void ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos);

@@ -1,0 +1,168 @@
+// The translation memory in the window: saving feeds it, the suggestions pane offers the memory's
+// and the project's translations of the focused string, Ctrl+1..9 insert them, and Apply to All
+// Identical spreads a translation in one step.
+#include "ui/main/SuggestionsPane.h"
+
+#include "ui/controls/QMElidedLabel.h"
+#include "ui/main/MemoryService.h"
+#include "ui/session/ProjectSession.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QUndoStack>
+
+#include "memory/TranslationMemory.h"
+#include "tests/ui/UiTestUtil.h"
+
+namespace {
+
+constexpr qint32 kGerman = 1031;
+
+class SuggestionsPaneTest : public TQMMainformTest {
+protected:
+    void LoadGermanProject() {
+        TQMLangProjectDB db;
+        FillWindowProject(db);
+        db.LangCode = kGerman;
+        LoadProject(db);
+    }
+    // Focuses the string and waits until the pane shows what the worker found for it.
+    bool FocusAndWait(int Group, int Item) {
+        QSignalSpy shown(FForm->SuggestionsPane, &TQMSuggestionsPane::SuggestionsShown);
+        FocusNode(Group, Item);
+        return shown.count() > 0 || shown.wait(10000);
+    }
+};
+
+TEST_F(SuggestionsPaneTest, SavingPutsTheCompleteStringsIntoTheMemory) {
+    LoadGermanProject();
+    FocusNode(2, 0);                                        // "Brush"
+    FForm->ReplaceTranslation(5, QStringLiteral("Pinsel")); // not complete: stays out of the memory
+    FPrompts.ExpectFile(true, FDir.filePath(QStringLiteral("saved.qlp")));
+    FForm->MenuSave->trigger();
+    FForm->MemoryService->WaitForIdle();
+
+    TQMTranslationMemory memory;
+    ASSERT_TRUE(memory.Open(FForm->MemoryService->MemoryFile())) << memory.Status().Message().toStdString();
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Open"), kGerman),
+              std::optional<QString>(QStringLiteral("Öffnen")));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Brush"), kGerman), std::nullopt);
+}
+
+TEST_F(SuggestionsPaneTest, ShowsTheProjectsTranslationOfTheSameTextFirst) {
+    LoadGermanProject();
+    ASSERT_TRUE(FocusAndWait(0, 2)); // the second "Open"
+    const std::vector<TQMSuggestion>& shown = FForm->SuggestionsPane->Suggestions();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().Score, 100);
+    EXPECT_EQ(shown.front().Translation, QStringLiteral("Öffnen"));
+    EXPECT_TRUE(FForm->SuggestionsPane->View->toPlainText().contains(QStringLiteral("Öffnen")));
+    EXPECT_TRUE(FForm->SuggestionsPane->View->toPlainText().contains(QStringLiteral("Ctrl+1")));
+}
+
+TEST_F(SuggestionsPaneTest, CtrlNumberInsertsTheSuggestionAsOneStep) {
+    LoadGermanProject();
+    ASSERT_TRUE(FocusAndWait(0, 2));
+    ASSERT_FALSE(FForm->SuggestionsPane->Suggestions().empty());
+    QAction* first = FForm->SuggestionsPane->InsertActions.at(0);
+    EXPECT_EQ(first->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    const int steps = FForm->UndoStack()->count();
+    const QString before = FForm->StringState(2)->TValue;
+    first->trigger();
+    EXPECT_TRUE(FForm->StringState(2)->TValue.contains(QStringLiteral("Öffnen")));
+    EXPECT_EQ(FForm->StringState(2)->TValue.size(), before.size() + 6);
+    EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
+    FForm->UndoStack()->undo();
+    EXPECT_EQ(FForm->StringState(2)->TValue, before);
+    // A number with no suggestion does nothing.
+    FForm->SuggestionsPane->InsertActions.at(8)->trigger();
+    EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
+}
+
+TEST_F(SuggestionsPaneTest, AnAnswerForAStringLeftIsDropped) {
+    LoadGermanProject();
+    // Going on at once: only the last string's suggestions are shown.
+    FocusNode(0, 2);
+    ASSERT_TRUE(FocusAndWait(2, 1)); // "Pen": nothing like it
+    FForm->MemoryService->WaitForIdle();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FForm->SuggestionsPane->Suggestions().empty());
+}
+
+TEST_F(SuggestionsPaneTest, ApplyToAllIdenticalIsOneStepAndSaysHowMany) {
+    LoadGermanProject();
+    FocusNode(0, 0);
+    const int steps = FForm->UndoStack()->count();
+    const QString before = FForm->StringState(2)->TValue;
+    const QString doNotTranslate = FForm->StringState(1)->TValue;
+    FForm->MenuApplyToAllIdentical->trigger();
+    EXPECT_EQ(FForm->StringState(2)->TValue, QStringLiteral("Öffnen"));
+    EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
+    EXPECT_EQ(FForm->StatusMessage->Text(), QStringLiteral("1 string changed."));
+    FForm->UndoStack()->undo();
+    EXPECT_EQ(FForm->StringState(2)->TValue, before);
+    EXPECT_EQ(FForm->StringState(1)->TValue, doNotTranslate);
+}
+
+TEST_F(SuggestionsPaneTest, TheViewMenuShowsAndHidesThePane) {
+    EXPECT_TRUE(FForm->MenuView->actions().contains(FForm->MenuSuggestions));
+    FForm->MenuSuggestions->trigger();
+    EXPECT_TRUE(FForm->SuggestionsPane->isVisibleTo(FForm.get()));
+}
+
+TEST_F(SuggestionsPaneTest, ImportsAProjectIntoTheMemoryAndExportsItAsTmx) {
+    TQMLangProjectDB earlier;
+    FillWindowProject(earlier);
+    earlier.LangCode = kGerman;
+    pQMLangItem pen = earlier.GetValue(2, 1);
+    pen->TValue = QStringLiteral("Stift");
+    pen->IsTranslated = true;
+    const QString project = FDir.filePath(QStringLiteral("earlier.qlp"));
+    SaveProject(project, earlier);
+
+    FPrompts.ExpectFile(true, project);
+    FPrompts.ExpectInformation();
+    FForm->MenuImportIntoMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("added")));
+
+    const QString tmx = FDir.filePath(QStringLiteral("memory.tmx"));
+    FPrompts.ExpectFile(true, tmx);
+    FForm->MenuExportMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    QFile file(tmx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("<tmx")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Stift")));
+}
+
+TEST_F(SuggestionsPaneTest, ADamagedMemoryIsSaidAndANewOneStartedBesideIt) {
+    const QString memoryFile = FForm->MemoryService->MemoryFile();
+    {
+        QDir().mkpath(QFileInfo(memoryFile).absolutePath());
+        QFile::remove(memoryFile + QStringLiteral("-wal"));
+        QFile::remove(memoryFile + QStringLiteral("-shm"));
+        QFile damaged(memoryFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(8192, 'x'));
+    }
+    FPrompts.ExpectChoice(QStringLiteral("Start New Memory"));
+    FPrompts.ExpectFile(false);
+    FForm->MenuExportMemory->trigger();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    ASSERT_GE(FPrompts.Asked.size(), 1u);
+    EXPECT_TRUE(FPrompts.Asked.front().Text.contains(QFileInfo(memoryFile).fileName()));
+    EXPECT_TRUE(FForm->StatusMessage->Text().contains(QStringLiteral("kept as")));
+    // The old file is kept under another name, the new memory works.
+    EXPECT_GE(QDir(QFileInfo(memoryFile).absolutePath()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(FForm->MemoryService->Status());
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The translation memory in the window: every save feeds it, the suggestions pane reads it, and
+// Apply to All Identical spreads the focused string's translation.
+#include "model/LangProjectDB.h"
+#include "operations/ApplyToAll.h"
+#include "ui/main/EditorPane.h"
+#include "ui/main/MainformUnit.h"
+#include "ui/main/MemoryService.h"
+#include "ui/main/Prompts.h"
+#include "ui/main/SuggestionsPane.h"
+#include "ui/main/WaitCursor.h"
+#include "ui/session/ProjectSession.h"
+#include "ui/session/UndoCommands.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+#include "memory/TranslationMemory.h"
+
+namespace {
+
+// Apply to All Identical, one step: undo and redo exchange the states of the strings it changed.
+class TQMApplyToAllCommand final : public TQMProjectCommand {
+public:
+    TQMApplyToAllCommand(TQMProjectSession& Session, std::vector<TQMImportedString> States)
+        : FSession(Session), FFocused(Session.FocusedIndex()), FStates(std::move(States)) {}
+    void redo() override { FStates = FSession.ApplyStringStates(FStates); }
+    void undo() override {
+        FStates = FSession.ApplyStringStates(FStates);
+        FSession.RequestShowString(FFocused);
+    }
+    QString Name() const override { return QStringLiteral("Apply to All Identical"); }
+
+private:
+    TQMProjectSession& FSession;
+    const qint32 FFocused;
+    std::vector<TQMImportedString> FStates;
+};
+
+} // namespace
+
+void TMainform::CreateMemoryControls() {
+    const QString data = FSession->DataFolder();
+    MemoryService = new TQMMemoryService(data.isEmpty() ? QString() : MemoryPath(data), this);
+    connect(FSession.get(), &TQMProjectSession::Saved, this, [this] { AddProjectToMemory(); });
+
+    SuggestionsPane = new TQMSuggestionsPane(*FSession, *EditorPane, *MemoryService, this);
+    addDockWidget(Qt::RightDockWidgetArea, SuggestionsPane);
+    SuggestionsPane->hide();
+    MenuSuggestions = SuggestionsPane->toggleViewAction();
+    MenuSuggestions->setObjectName(QStringLiteral("MenuSuggestions"));
+    MenuSuggestions->setText(QStringLiteral("&Suggestions"));
+    MenuView->addAction(MenuSuggestions);
+
+    MenuApplyToAllIdentical = new QAction(QStringLiteral("Apply to All &Identical"), this);
+    MenuApplyToAllIdentical->setObjectName(QStringLiteral("MenuApplyToAllIdentical"));
+    connect(MenuApplyToAllIdentical, &QAction::triggered, this, &TMainform::MenuApplyToAllIdenticalClick);
+    // Beside the commands that move between strings.
+    const QList<QAction*> edit = MenuEdit->actions();
+    const qsizetype after = edit.indexOf(MenuNextUnfinished);
+    MenuEdit->insertAction(after >= 0 && after + 1 < edit.size() ? edit[after + 1] : nullptr, MenuApplyToAllIdentical);
+
+    MemoryImportDialog = std::make_unique<TQMOpenDialog>(
+        QStringLiteral("Import into Memory"),
+        QStringLiteral(
+            "Quillmark Language Project or TMX (*.Qlp *.tmx);;Quillmark Language Project (*.Qlp);;TMX (*.tmx)"),
+        QStringLiteral("qlp"));
+    MemoryExportDialog = std::make_unique<TQMSaveDialog>(QStringLiteral("Export Memory"), QStringLiteral("TMX (*.tmx)"),
+                                                         QStringLiteral("tmx"));
+    MenuImportIntoMemory = new QAction(QStringLiteral("Import i&nto Memory..."), this);
+    MenuImportIntoMemory->setObjectName(QStringLiteral("MenuImportIntoMemory"));
+    connect(MenuImportIntoMemory, &QAction::triggered, this, &TMainform::MenuImportIntoMemoryClick);
+    MenuExportMemory = new QAction(QStringLiteral("Export Memor&y..."), this);
+    MenuExportMemory->setObjectName(QStringLiteral("MenuExportMemory"));
+    connect(MenuExportMemory, &QAction::triggered, this, &TMainform::MenuExportMemoryClick);
+    // Beside Import Translations.
+    const QList<QAction*> file = MenuFile->actions();
+    const qsizetype import = file.indexOf(MenuImportTranslations);
+    QAction* before = import >= 0 && import + 1 < file.size() ? file[import + 1] : nullptr;
+    MenuFile->insertAction(before, MenuImportIntoMemory);
+    MenuFile->insertAction(before, MenuExportMemory);
+
+    // A save whose strings could not reach the memory is still saved: said, not asked.
+    connect(MemoryService, &TQMMemoryService::MemoryFailed, this,
+            [this](const QString& Message) { ShowStatusMessage(Message); });
+}
+
+bool TMainform::MemoryReady() {
+    const TQMMemoryStatus status = MemoryService->Status();
+    if (status)
+        return true;
+    if (!status.CanStartNew()) {
+        FPrompts->ShowError(this, status.Message());
+        return false;
+    }
+    // The old file is never deleted: it is kept beside the new one under another name.
+    if (FPrompts->Choose(this,
+                         status.Message() + QStringLiteral("\n\nStart a new memory beside it? The old file is kept."),
+                         {QStringLiteral("Start New Memory"), QStringLiteral("Cancel")}, 1) != 0)
+        return false;
+    QString keptAs;
+    const TQMMemoryStatus fresh = MemoryService->StartNewBeside(keptAs);
+    if (!fresh) {
+        FPrompts->ShowError(this, fresh.Message());
+        return false;
+    }
+    ShowStatusMessage(QStringLiteral("A new memory was started; the old one is kept as %1.").arg(keptAs));
+    return true;
+}
+
+void TMainform::MenuImportIntoMemoryClick() {
+    RunCommand([this] {
+        if (!MemoryReady() || !ShowFileDialog(*MemoryImportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMMemoryImport result = MemoryService->Import({MemoryImportDialog->FileName()});
+        cursor.reset();
+        if (!result.Ok) {
+            FPrompts->ShowError(this, result.Error + QStringLiteral("\n\nThe memory was not changed."));
+            return;
+        }
+        QString text = QStringLiteral("%1 entries added, %2 updated, %3 kept, %4 skipped.")
+                           .arg(result.Added)
+                           .arg(result.Updated)
+                           .arg(result.Kept)
+                           .arg(result.Skipped);
+        if (!result.Notes.isEmpty())
+            text += QStringLiteral("\n\n") + result.Notes.join(QLatin1Char('\n'));
+        FPrompts->ShowInformation(this, text);
+    });
+}
+
+void TMainform::MenuExportMemoryClick() {
+    RunCommand([this] {
+        if (!MemoryReady())
+            return;
+        // No project needs to be open: the memory is the translator's, not the project's.
+        if (!ShowFileDialog(*MemoryExportDialog))
+            return;
+        std::optional<TQMWaitCursor> cursor(std::in_place);
+        const TQMWriteResult result = MemoryService->ExportTmx(MemoryExportDialog->FileName());
+        cursor.reset();
+        if (!result)
+            FPrompts->ShowError(this, result.Message() + QStringLiteral("\n\nNothing was exported."));
+    });
+}
+
+void TMainform::AddProjectToMemory() {
+    if (!DBValid())
+        return;
+    // The worker reads a copy: the translator goes on changing the project meanwhile.
+    auto snapshot = std::make_shared<TQMLangProjectDB>();
+    snapshot->Assign(DB());
+    MemoryService->AddProject(std::move(snapshot), QFileInfo(FileName()).fileName());
+}
+
+void TMainform::MenuApplyToAllIdenticalClick() {
+    RunCommand([this] {
+        const qint32 focused = FSession->FocusedIndex();
+        if (!DBValid() || focused < 0)
+            return;
+        std::vector<TQMImportedString> states;
+        for (const TQMStringEdit& edit : ApplyToAllIdentical(DB(), focused))
+            states.push_back({edit.Index, edit.State});
+        const size_t changed = states.size();
+        if (changed > 0)
+            UndoStack()->push(new TQMApplyToAllCommand(*FSession, std::move(states)));
+        ShowStatusMessage(changed == 1 ? QStringLiteral("1 string changed.")
+                                       : QStringLiteral("%1 strings changed.").arg(changed));
+    });
+}
