@@ -2,10 +2,8 @@
 // it shows and its file, the translation editor underlines misspelt words without touching the
 // text or its bold keywords, its context menu corrects, teaches and ignores words, and the fit
 // counter follows every keystroke.
-#include "fit/TextFit.h"
 #include "model/LangProjectDB.h"
 #include "operations/ProjectChecker.h"
-#include "spelling/ProjectDictionary.h"
 #include "ui/main/EditorPane.h"
 #include "ui/main/FitCounter.h"
 #include "ui/main/SpellHighlighter.h"
@@ -25,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fit/TextFit.h"
+#include "spelling/ProjectDictionary.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,9 +37,14 @@ const QString kTinyDictionary = QStringLiteral(QM_ENGINE_TEST_DATA "/tiny.dic");
 void FillProject(TQMLangProjectDB& DB) {
     DB.ClearDB();
     DB.LangCode = 99999;
-    DB.AddValue(u"Menu"_s, u"Open %1 file"_s)->TValue = u"Opne %1 fiel"_s;
-    DB.AddValue(u"Menu"_s, u"Brush"_s)->TValue = u"Stift"_s;
-    DB.AddValue(u"Menu"_s, u"Save"_s)->TValue = u"save save save save save"_s;
+    const auto add = [&DB](const QString& Native, const QString& Translation) {
+        pQMLangItem item = DB.AddValue(u"Menu"_s, Native);
+        item->TValue = Translation;
+        item->IsTranslated = true; // only completed translations are checked
+    };
+    add(u"Open %1 file"_s, u"Opne %1 fiel"_s);
+    add(u"Brush"_s, u"Stift"_s);
+    add(u"Save"_s, u"save save save save save"_s);
 }
 
 bool HasFinding(const TQMProjectSession& Session, quint32 String, QLatin1StringView Id) {
@@ -89,7 +95,8 @@ TEST_F(SpellingFitTest, AMissingDictionaryIsOneMessage) {
     Session.SetFileName(Project);
     Session.TakeContents();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.front().front().toString().contains(u"99999"_s)) << messages.front().front().toString().toStdString();
+    EXPECT_TRUE(messages.front().front().toString().contains(u"99999"_s))
+        << messages.front().front().toString().toStdString();
     EXPECT_FALSE(HasFinding(Session, 0, kCheckSpelling));
     EXPECT_TRUE(HasFinding(Session, 1, kCheckGlossary));
 }
@@ -109,7 +116,8 @@ TEST_F(SpellingFitTest, AddedAndIgnoredWordsAreNoLongerFindings) {
 
     Session.IgnoreSpelling(u"fiel"_s);
     EXPECT_FALSE(HasFinding(Session, 0, kCheckSpelling));
-    EXPECT_FALSE(QFile(ProjectDictionaryPath(Project)).readAll().contains("fiel"));
+    ASSERT_TRUE(written.Load(ProjectDictionaryPath(Project), error));
+    EXPECT_EQ(written.Words(), QStringList{u"Opne"_s});
 }
 
 struct EditorSpellingTest : SpellingFitTest {
@@ -124,7 +132,8 @@ struct EditorSpellingTest : SpellingFitTest {
     }
     QList<QTextLayout::FormatRange> Underlines() const {
         QList<QTextLayout::FormatRange> found;
-        for (const QTextLayout::FormatRange& range : Pane->TranslationEdit->document()->firstBlock().layout()->formats()) {
+        for (const QTextLayout::FormatRange& range :
+             Pane->TranslationEdit->document()->firstBlock().layout()->formats()) {
             if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
                 found << range;
         }

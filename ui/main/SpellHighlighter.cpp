@@ -5,6 +5,7 @@
 #include "ui/session/SessionChecks.h"
 
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -94,10 +95,15 @@ bool AddSpellingActions(QMenu& Menu, QTextEdit& Edit, int Position, TQMProjectSe
 TQMSpellHighlighter* InstallSpelling(QTextEdit& Edit, TQMProjectSession& Session,
                                      std::function<void(const QString&)> Replace) {
     auto* highlighter = new TQMSpellHighlighter(Edit.document(), Session);
-    QObject::connect(&Session, &TQMProjectSession::SpellingChanged, highlighter, &QSyntaxHighlighter::rehighlight);
+    // Drawing the line anew marks the document's contents dirty, which the editor would take for
+    // typing: its signals are held back meanwhile.
+    const auto rehighlight = [&Edit, highlighter] {
+        const QSignalBlocker quiet(&Edit);
+        highlighter->rehighlight();
+    };
+    QObject::connect(&Session, &TQMProjectSession::SpellingChanged, highlighter, rehighlight);
     // Another string may have the same translation and another native text.
-    QObject::connect(&Session, &TQMProjectSession::FocusedStringChanged, highlighter,
-                     &QSyntaxHighlighter::rehighlight);
+    QObject::connect(&Session, &TQMProjectSession::FocusedStringChanged, highlighter, rehighlight);
     Edit.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&Edit, &QWidget::customContextMenuRequested, &Edit, [&Edit, &Session, Replace](const QPoint& At) {
         const std::unique_ptr<QMenu> menu(Edit.createStandardContextMenu(At));

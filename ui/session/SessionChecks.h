@@ -1,16 +1,17 @@
 #pragma once
 
-#include "fit/TextFit.h"
 #include "files/GlossaryFile.h"
 #include "operations/GlossaryCheck.h"
-#include "spelling/ProjectDictionary.h"
-#include "spelling/SpellChecker.h"
-#include "spelling/SpellDictionary.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
+
+#include "fit/TextFit.h"
+#include "spelling/ProjectDictionary.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellDictionary.h"
 
 class TQMCheckIgnores;
 class TQMLangProjectDB;
