@@ -65,6 +65,7 @@ struct SpellingFitTest : ::testing::Test {
         ASSERT_TRUE(glossary.open(QIODevice::WriteOnly));
         glossary.write("term,translation,note\nBrush,Pinsel,\n");
         glossary.close();
+        Session.ProvidedChecks().SetOn(true);
         Session.ProvidedChecks().SetDictionaryOverride(kTinyDictionary);
         Session.ProvidedChecks().SetFitFont({u"DejaVu Sans"_s, 11});
         FillProject(Session.DB());

@@ -12,6 +12,7 @@ TQMFitCounter::TQMFitCounter(QTextEdit& Edit, const TQMProjectSession& Session, 
     : QLabel(Parent), FEdit(Edit), FSession(Session) {
     setObjectName(QStringLiteral("FitCounter"));
     setAccessibleName(QStringLiteral("Length of the translation"));
+    hide();
     connect(&Edit, &QTextEdit::textChanged, this, &TQMFitCounter::Refresh);
     connect(&Session, &TQMProjectSession::FocusedStringChanged, this, &TQMFitCounter::Refresh);
     // The limits change with the ignore file, the font with the engines.
@@ -23,7 +24,9 @@ void TQMFitCounter::Refresh() {
     const pQMLangItem item = FSession.ItemAt(index);
     const TQMTextWidth* measure = FSession.ProvidedChecks().FitMeasure();
     if (!item || !measure) {
+        // No room taken from the status panels while there is nothing to count.
         clear();
+        hide();
         FOver = false;
         return;
     }
@@ -33,5 +36,6 @@ void TQMFitCounter::Refresh() {
         MeasureFit(*measure, item->OValue, translation, FSession.ProvidedChecks().FitLimitOf(quint32(index)));
     FOver = fit.IsOver();
     setText(FitCounterText(fit, translation));
+    show();
     setStyleSheet(FOver ? QStringLiteral("color: #c00000; font-weight: bold") : QString());
 }

@@ -3,13 +3,27 @@
 #include "files/CheckIgnores.h"
 #include "model/LangProjectDB.h"
 
-TQMSessionChecks::TQMSessionChecks() = default;
+namespace {
+bool OnByDefault = false;
+} // namespace
+
+void TQMSessionChecks::SetOnByDefault(bool On) {
+    OnByDefault = On;
+}
+
+TQMSessionChecks::TQMSessionChecks() : FOn(OnByDefault) {}
 TQMSessionChecks::~TQMSessionChecks() = default;
 
 std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjectDB& ProjectDB, const QString& FileName,
                                                              const TQMCheckIgnores& Ignores) {
     std::vector<const TQMCheckProvider*> providers;
     QStringList messages;
+    if (!FOn) {
+        FMessage.clear();
+        FSpelling.SetDictionary(nullptr);
+        FFitProvider.reset();
+        return providers;
+    }
 
     FChoice = ChooseSpellDictionary(ProjectDB.LangCode, FNamedDictionary);
     if (FChoice.FileName.isEmpty()) {

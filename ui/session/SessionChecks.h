@@ -25,6 +25,13 @@ public:
     TQMSessionChecks();
     ~TQMSessionChecks();
 
+    // Whether the engines are set up at all. The editor turns them on for every session it makes
+    // (SetOnByDefault); a session made elsewhere (a test of other checks) has the catalog's
+    // checks alone, whatever dictionaries and fonts the machine has.
+    static void SetOnByDefault(bool On);
+    void SetOn(bool On) { FOn = On; }
+    bool IsOn() const { return FOn; }
+
     // Sets the engines up for ProjectDB, kept in FileName (empty: none yet), with the fit limits
     // of Ignores; returns the providers for TQMProjectChecker::SetProviders. Messages (a missing
     // dictionary, a damaged word list or glossary) are collected for one status-bar line.
@@ -54,6 +61,7 @@ public:
     TQMFitLimit FitLimitOf(quint32 GlobalIndex) const;
 
 private:
+    bool FOn;
     QString FNamedDictionary;
     TQMFitFont FFitFont;
     TQMSpellDictionaryChoice FChoice;
