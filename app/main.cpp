@@ -1,5 +1,6 @@
 #include "ui/main/ApplicationSetup.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/session/SessionChecks.h"
 
 #include <QApplication>
 
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
     if (const int code = Answer(line); code >= 0)
         return code;
 
+    // Spelling, glossary and fit for every project the editor shows.
+    TQMSessionChecks::SetOnByDefault(true);
     TMainform mainform;
     mainform.show();
     mainform.ShowStartUpDialog(line.ProjectFile, line.ProjectFault);

@@ -10,8 +10,10 @@
 #include "ui/controls/QMGradient.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/EditorText.h"
+#include "ui/main/FitCounter.h"
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformImages.h"
+#include "ui/main/SpellHighlighter.h"
 #include "ui/main/TranslationRoom.h"
 #include "ui/main/UpdateGuard.h"
 #include "ui/session/ProjectSession.h"
@@ -230,6 +232,12 @@ void TQMEditorPane::CreateControls() {
     StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusProgress->SetKeepWhole(true);
     StatusBar->insertWidget(2, StatusProgress);
+    // The spelling underline and menu and the fit counter of the translation editor; a missing
+    // dictionary is told once here rather than word by word.
+    InstallSpelling(*TranslationEdit, FSession, [this](const QString& Text) { InsertAtCaret(Text); });
+    StatusBar->addPermanentWidget(new TQMFitCounter(*TranslationEdit, FSession, StatusBar));
+    connect(&FSession, &TQMProjectSession::ProvidedChecksMessage, StatusBar,
+            [this](const QString& Message) { StatusBar->showMessage(Message, 15000); });
 
     HistoryPopup = new QMenu(this);
     HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));

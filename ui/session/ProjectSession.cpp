@@ -3,6 +3,7 @@
 #include "model/ParagraphText.h"
 #include "operations/ProjectChecker.h"
 #include "ui/session/Autosave.h"
+#include "ui/session/SessionChecks.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -23,7 +24,8 @@ QString StringCaptionOf(const TQMLangProjectDB& DB, const TQMLangItem& Item) {
 }
 
 TQMProjectSession::TQMProjectSession(const QString& DataFolder, QObject* Parent)
-    : QObject(Parent), FDB(std::make_unique<TQMLangProjectDB>()), FDataFolder(DataFolder) {
+    : QObject(Parent), FDB(std::make_unique<TQMLangProjectDB>()), FProvidedChecks(std::make_unique<TQMSessionChecks>()),
+      FDataFolder(DataFolder) {
     FUndoStack = new QUndoStack(this);
     FUndoStack->setObjectName(QStringLiteral("UndoStack"));
     FUndoStack->setUndoLimit(FUndoLimit);
@@ -81,7 +83,49 @@ void TQMProjectSession::EnsureChecks() {
     if (FChecker || !FDBValid)
         return;
     FChecker = std::make_unique<TQMProjectChecker>(*FDB, TQMCheckSelection::All(), &FCheckIgnores);
+    InstallProviders();
     FChecker->CheckAll();
+}
+
+bool TQMProjectSession::InstallProviders() {
+    if (!FChecker)
+        return false;
+    FChecker->SetProviders(FProvidedChecks->SetUp(*FDB, FFileName, FCheckIgnores));
+    emit SpellingChanged();
+    // One line, however many words the missing dictionary leaves unchecked.
+    if (!FProvidedChecks->Message().isEmpty())
+        emit ProvidedChecksMessage(FProvidedChecks->Message());
+    return true;
+}
+
+void TQMProjectSession::ProvidedChecksChanged() {
+    TQMSessionChange change;
+    change.AllFindings = true;
+    FChecker->CheckAll();
+    emit SpellingChanged();
+    emit Changed(change);
+}
+
+void TQMProjectSession::RefreshProvidedChecks() {
+    if (!InstallProviders())
+        return;
+    TQMSessionChange change;
+    change.AllFindings = true;
+    emit Changed(change);
+}
+
+QString TQMProjectSession::AddToProjectDictionary(const QString& Word) {
+    QString error;
+    FProvidedChecks->AddToProjectDictionary(Word, FFileName, error);
+    if (FChecker)
+        ProvidedChecksChanged();
+    return error;
+}
+
+void TQMProjectSession::IgnoreSpelling(const QString& Word) {
+    FProvidedChecks->Spelling().IgnoreWord(Word);
+    if (FChecker)
+        ProvidedChecksChanged();
 }
 
 // ---- The focused string ----
@@ -229,6 +273,9 @@ std::vector<TQMImportedString> TQMProjectSession::ApplyStringStates(const std::v
 TQMProjectProperties TQMProjectSession::ApplyProjectProperties(const TQMProjectProperties& Properties) {
     const TQMProjectProperties previous = TQMProjectProperties::Of(*FDB);
     Properties.ApplyTo(*FDB);
+    // The dictionary follows the project's language.
+    if (previous.LangCode != Properties.LangCode)
+        InstallProviders();
     TQMSessionChange change;
     change.Properties = true;
     // The checks also look at the properties' lengths.
@@ -312,6 +359,8 @@ void TQMProjectSession::SetFileName(const QString& FileName) {
     FFileName = FileName;
     emit FileNameChanged(FFileName);
     LoadCheckIgnores();
+    // The project dictionary and the glossary live beside the file.
+    RefreshProvidedChecks();
 }
 
 void TQMProjectSession::SetFileStamp(const TQMFileStamp& Stamp) {
@@ -350,6 +399,7 @@ void TQMProjectSession::SetCheckIgnores(TQMCheckIgnores Ignores, const QString& 
     FCheckIgnores = std::move(Ignores);
     FCheckIgnoresFile = File;
     FCheckIgnoresFault.clear();
+    FProvidedChecks->SetFitSettings(FCheckIgnores);
     if (!FChecker)
         return;
     // The ignores change no string and do not modify the project: only the findings follow.
@@ -368,6 +418,7 @@ void TQMProjectSession::LoadCheckIgnores() {
     if (ignores == FCheckIgnores)
         return;
     FCheckIgnores = std::move(ignores);
+    FProvidedChecks->SetFitSettings(FCheckIgnores);
     if (!FChecker)
         return;
     TQMSessionChange change;

@@ -19,6 +19,7 @@
 class QUndoStack;
 class TQMAutosave;
 class TQMProjectChecker;
+class TQMSessionChecks;
 
 // What one change of the session did, told once it has ended: the strings are stored, the
 // checker has them, the project is marked modified and autosave knows.
@@ -176,6 +177,17 @@ public:
     void SetCheckIgnores(TQMCheckIgnores Ignores, const QString& File, qint32 SameString = -1);
     // Save As: the ignores go on beside the project's new file. Says why they could not.
     QString CarryCheckIgnores(const QString& NewFileName) const;
+    // The engines of spelling, glossary and fit (SessionChecks.h), set up anew when a project is
+    // shown, its file name or its language changes.
+    const TQMSessionChecks& ProvidedChecks() const { return *FProvidedChecks; }
+    TQMSessionChecks& ProvidedChecks() { return *FProvidedChecks; }
+    // The engines set up again (a preference changed) and everything checked anew.
+    void RefreshProvidedChecks();
+    // The editor's "Add to Project Dictionary": written beside the project, everything checked
+    // anew. Says why the word list could not be written.
+    QString AddToProjectDictionary(const QString& Word);
+    // The editor's "Ignore": the word is not a finding until the session goes.
+    void IgnoreSpelling(const QString& Word);
 
     // ---- Keeping the work ----
     QString DataFolder() const { return FDataFolder; }
@@ -192,6 +204,11 @@ signals:
     void Saved();
     // The ignore file beside the project could not be read: Fault names it and the reason.
     void CheckIgnoresFailed(const QString& Fault);
+    // The words the spell check accepts changed (another dictionary, a word added or ignored).
+    void SpellingChanged();
+    // One line for the status bar about the provided checks (no dictionary installed, a word list
+    // or glossary that could not be read); said once each time the engines are set up.
+    void ProvidedChecksMessage(const QString& Message);
     void ShowStringRequested(qint32 Index);
     void StepRequested();
 
@@ -211,6 +228,9 @@ private:
     // the work is safe or given up.
     void KeepWork(bool Modified, const TQMSessionChange* Change = nullptr);
     void LoadCheckIgnores();
+    // The providers set up for the project shown; true when a checker took them.
+    bool InstallProviders();
+    void ProvidedChecksChanged();
 
     std::unique_ptr<TQMLangProjectDB> FDB;
     bool FDBValid = false;
@@ -223,6 +243,8 @@ private:
     int FUndoLimit = 500;
     quint32 FTypingSession = 0;
 
+    // Declared before FChecker, which keeps pointers to its providers.
+    std::unique_ptr<TQMSessionChecks> FProvidedChecks;
     // The ignores are read into FCheckIgnores, whose address the checker keeps.
     std::unique_ptr<TQMProjectChecker> FChecker;
     TQMCheckIgnores FCheckIgnores;
