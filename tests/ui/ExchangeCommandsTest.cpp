@@ -64,7 +64,8 @@ TEST_F(ExchangeCommandsTest, BothExportsWriteWhatTheCoreWritesAndAskInTheirOwnDi
     EXPECT_FALSE(FForm->Modified());
 }
 
-// File: Save, Save As and Restore Backup | the four exports | Import Translations.
+// File: Save, Save As and Restore Backup | the four exports | Import Translations and the memory's
+// import and export.
 TEST_F(ExchangeCommandsTest, TheFileMenuGroupsTheExportsAndTheImport) {
     const QList<QAction*> actions = FForm->MenuFile->actions();
     const auto at = [&](QAction* Action) { return actions.indexOf(Action); };
@@ -74,7 +75,9 @@ TEST_F(ExchangeCommandsTest, TheFileMenuGroupsTheExportsAndTheImport) {
     EXPECT_EQ(at(FForm->MenuSaveAs), at(FForm->MenuRestoreBackup) - 1);
     EXPECT_EQ(at(FForm->MenuExportPo), at(FForm->MenuImportTranslations) - 2);
     EXPECT_TRUE(actions[at(FForm->MenuImportTranslations) - 1]->isSeparator());
-    EXPECT_TRUE(actions[at(FForm->MenuImportTranslations) + 1]->isSeparator());
+    EXPECT_EQ(at(FForm->MenuImportIntoMemory), at(FForm->MenuImportTranslations) + 1);
+    EXPECT_EQ(at(FForm->MenuExportMemory), at(FForm->MenuImportTranslations) + 2);
+    EXPECT_TRUE(actions[at(FForm->MenuExportMemory) + 1]->isSeparator());
 }
 
 TEST_F(ExchangeCommandsTest, BothExportsOfferTheProjectsNameBesideIt) {

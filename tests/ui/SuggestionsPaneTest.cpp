@@ -75,8 +75,9 @@ TEST_F(SuggestionsPaneTest, CtrlNumberInsertsTheSuggestionAsOneStep) {
     const int steps = FForm->UndoStack()->count();
     const QString before = FForm->StringState(2)->TValue;
     first->trigger();
-    EXPECT_TRUE(FForm->StringState(2)->TValue.contains(QStringLiteral("Öffnen")));
-    EXPECT_EQ(FForm->StringState(2)->TValue.size(), before.size() + 6);
+    // The untouched translation (still the native text) is selected when the string is focused,
+    // so the suggestion replaces it.
+    EXPECT_EQ(FForm->StringState(2)->TValue, QStringLiteral("Öffnen"));
     EXPECT_EQ(FForm->UndoStack()->count(), steps + 1);
     FForm->UndoStack()->undo();
     EXPECT_EQ(FForm->StringState(2)->TValue, before);
