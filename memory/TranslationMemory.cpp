@@ -489,7 +489,7 @@ bool TQMTranslationMemory::ImportTmx(const QString& FileName, TQMMemoryImport& C
 
 TQMMemoryImport TQMTranslationMemory::Import(const QStringList& Files) {
     TQMMemoryImport result;
-    const auto fail = [&result, this](const QString& Error) {
+    const auto fail = [this](const QString& Error) {
         TQMMemoryImport failed;
         failed.Ok = false;
         failed.Error = Error;
