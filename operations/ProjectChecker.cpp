@@ -49,6 +49,8 @@ bool IsKeyName(QStringView Native) {
     static constexpr std::array<QStringView, 18> kKeys{
         u"Home", u"End",     u"Insert",  u"Delete",    u"Tab",       u"Up",     u"Down",  u"Left",   u"Right",
         u"Back", u"Forward", u"Page Up", u"Page Down", u"Backspace", u"Escape", u"Enter", u"Return", u"Space"};
+    if (Native.size() > 16) // the longest, "Page Down", with an accelerator and spaces around
+        return false;
     const QString text = ComparableText(Native.toString());
     const QStringView word = QStringView(text).trimmed();
     return std::any_of(kKeys.begin(), kKeys.end(),
