@@ -462,9 +462,11 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
     TQMCheckEngines engines;
     std::vector<const TQMCheckProvider*> providers =
         engines.SetUp(Project, db, checker.Ignores(), Options, Context.Err);
-    // The glossary beside the project, when there is one, drives the glossary check.
+    // The glossary beside the project, when there is one, drives the glossary check, and its
+    // terms may stay untranslated as far as the identical check is concerned.
     TQMGlossaryCheck glossary;
-    if (std::vector<TQMGlossaryEntry> entries; Options.Selection.IsOn(kCheckGlossary)) {
+    if (std::vector<TQMGlossaryEntry> entries;
+        Options.Selection.IsOn(kCheckGlossary) || Options.Selection.IsOn(kCheckIdentical)) {
         if (const TQMGlossaryLoad load = LoadGlossary(GlossaryPath(Project), entries); !load.Ok)
             PrintLine(Context.Err,
                       QStringLiteral("qmlang: warning: %1; checking without the glossary").arg(OneLine(load.Error)));

@@ -45,3 +45,19 @@ void TQMGlossaryCheck::Check(const TQMLangItem& Item, quint32 GlobalIndex, std::
                  .arg(Item.OValue.mid(match.Range.Start, match.Range.Length), expected.join(QStringLiteral(" or ")))});
     }
 }
+
+bool TQMGlossaryCheck::MayStayAsIs(QStringView NativeText) const {
+    if (FEntries.empty())
+        return false;
+    const std::vector<TQMGlossaryMatch> matches = FindGlossaryTerms(NativeText, FEntries);
+    if (matches.empty())
+        return false;
+    std::vector<bool> covered(std::size_t(NativeText.size()), false);
+    for (const TQMGlossaryMatch& match : matches)
+        std::fill_n(covered.begin() + match.Range.Start, match.Range.Length, true);
+    for (qsizetype i = 0; i < NativeText.size(); ++i) {
+        if (!covered[std::size_t(i)] && NativeText[i].isLetterOrNumber())
+            return false;
+    }
+    return true;
+}

@@ -29,6 +29,9 @@ public:
 
     QLatin1StringView CheckId() const override { return kCheckGlossary; }
     void Check(const TQMLangItem& Item, quint32 GlobalIndex, std::vector<TQMCheckFinding>& Found) const override;
+    // A text made only of the glossary's terms, with spaces and signs between them: a name or a
+    // term the translator finds in the glossary, which may well stay as it is.
+    bool MayStayAsIs(QStringView NativeText) const override;
 
 private:
     std::vector<TQMGlossaryEntry> FEntries;

@@ -5,6 +5,7 @@
 #include "model/LangProjectDB.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -37,6 +38,23 @@ bool OneWording(QStringView A, QStringView B) {
         return false;
     const QStringView rest = B.sliced(A.size());
     return std::all_of(rest.begin(), rest.end(), [](QChar C) { return C.isLetter(); });
+}
+
+// The names of keys, which a program shows in its shortcuts and a keyboard prints on its keys:
+// the same word is also a command or a place ("Home" the key and the folder, "Delete" the key
+// and the command, "Up" the arrow and the step), and a key's name follows the labels of the
+// language's keyboards ("Pos1", "Entf", "Suppr", "Origine"). Real catalogs translate them apart,
+// so two translations of one of them are no finding.
+bool IsKeyName(QStringView Native) {
+    static constexpr std::array<QStringView, 18> kKeys{
+        u"Home", u"End",     u"Insert",  u"Delete",    u"Tab",       u"Up",     u"Down",  u"Left",   u"Right",
+        u"Back", u"Forward", u"Page Up", u"Page Down", u"Backspace", u"Escape", u"Enter", u"Return", u"Space"};
+    if (Native.size() > 16) // the longest, "Page Down", with an accelerator and spaces around
+        return false;
+    const QString text = ComparableText(Native.toString());
+    const QStringView word = QStringView(text).trimmed();
+    return std::any_of(kKeys.begin(), kKeys.end(),
+                       [word](QStringView Key) { return word.compare(Key, Qt::CaseInsensitive) == 0; });
 }
 
 void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheckFinding& Finding) {
@@ -155,6 +173,12 @@ std::vector<TQMCheckFinding> TQMProjectChecker::OwnFindings(quint32 I) const {
     std::vector<TQMCheckFinding> found;
     const TQMLangItem& item = *FItems[I];
     CheckString(item, I, FEffective, found);
+    if (!FProviders.empty() && !found.empty() && found.back().Id == kCheckIdentical) {
+        // Identical stands last: the checks after it find nothing in a translation equal to its native text.
+        if (std::any_of(FProviders.begin(), FProviders.end(),
+                        [&item](const TQMCheckProvider* P) { return P->MayStayAsIs(item.OValue); }))
+            found.pop_back();
+    }
     if (const TQMCheckFinding* clash = FClash.Find(I))
         InsertInCatalogOrder(found, *clash);
     if (const TQMCheckFinding* inconsistent = FInconsistent.Find(I))
@@ -333,7 +357,7 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
         if (SameComparableText(FItems[i]->OValue, native))
             same.push_back(i);
     }
-    if (on) {
+    if (on && !IsKeyName(native)) {
         for (const quint32 i : same) {
             if (IsCheckedTranslation(*FItems[i]))
                 checked.push_back(i);

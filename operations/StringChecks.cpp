@@ -499,6 +499,20 @@ void CheckNumbers(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckF
                    !runsOf(T.second, [Digits](QStringView Run) { return Run != Digits; });
         });
     };
+    // A text of four digit runs or more gives a list of examples or values ("e.g. 15:30, 2:35 pm,
+    // 14:15:20"), which a translator shortens or swaps for the usual ones of the language: only
+    // when the translation keeps none of its numbers of two digits or more is one lost.
+    qsizetype runs = 0;
+    bool kept = false;
+    for (const auto& number : native) {
+        runsOf(number.second, [&](QStringView Run) {
+            ++runs;
+            kept = kept || (Run.size() >= 2 && inTranslation(Run));
+            return true;
+        });
+    }
+    if (runs >= 4 && kept)
+        return;
     QStringList missing;
     for (const auto& [digits, written] : native) {
         // A single digit is as often written as a word ("2 characters", "zwei Zeichen").
@@ -600,14 +614,38 @@ void CheckMarkup(const TQMLangItem& Item, quint32 String, std::vector<TQMCheckFi
 // Codes and names in capitals ("CMYK", "TTB-LTR", "&RGB"), words with digits or signs ("MP3",
 // "%s kb", "bit,bits,b"), units, single words ("Pause", "Horizontal", "Lasso") and short names in
 // capitals ("Hanifi Rohingya", "Sans Serif") stay the same in many languages, and a translator who
-// marked them complete most often meant it. What is left, a phrase of two or more words that is
-// not a name, is worth a warning.
+// marked them complete most often meant it. So do a short name written in lower case, or with a
+// capital or digit inside a word ("jis exec", "iPod touch", "Index 4x6 ext"; an interface phrase
+// begins with a capital), a notice ("Copyright © 2014 Free Software Foundation, Inc.") and a
+// message for programmers that names an identifier ("on_prefs_changed failed"). What is left, a
+// phrase of two or more words that is not a name, is worth a warning.
 bool MayStayUntranslated(QStringView Text) {
+    if (Text.contains(u'\u00A9'))
+        return true; // a copyright notice names its holder
     qsizetype words = 0;
+    qsizetype tokens = 0;
     bool allCapitalized = true;
+    bool nameMark = false;
+    bool lowerStart = false;
     for (QStringView token : Text.split(u' ', Qt::SkipEmptyParts)) {
-        if (std::any_of(token.begin(), token.end(), [](QChar C) { return C.isDigit() || IsOneOf(C, "%{}<>_/\\@=#"); }))
+        ++tokens;
+        // An identifier: a letter or digit on both sides of "_".
+        for (qsizetype i = 1; i + 1 < token.size(); ++i) {
+            if (token[i] == u'_' && token[i - 1].isLetterOrNumber() && token[i + 1].isLetterOrNumber())
+                return true;
+        }
+        if (tokens == 1) {
+            const auto first = std::find_if(token.begin(), token.end(), [](QChar C) { return C.isLetter(); });
+            lowerStart = first != token.end() && first == token.begin() && first->isLower();
+        }
+        if (std::any_of(token.begin(), token.end(),
+                        [](QChar C) { return C.isDigit() || IsOneOf(C, "%{}<>_/\\@=#"); })) {
+            // A size or a model ("4x6", "4×6", "A4"), not a marker, a number or a span alone.
+            nameMark |= std::none_of(token.begin(), token.end(), [](QChar C) { return IsOneOf(C, "%{}<>"); }) &&
+                        std::any_of(token.begin(), token.end(),
+                                    [](QChar C) { return C.isLetter() || C.category() == QChar::Symbol_Math; });
             continue; // a marker, a number, a path or an identifier
+        }
         // Punctuation around a word, and its accelerator, do not make it a code.
         while (!token.isEmpty() && !token.front().isLetterOrNumber())
             token = token.sliced(1);
@@ -618,10 +656,13 @@ bool MayStayUntranslated(QStringView Text) {
         qsizetype letters = 0;
         for (qsizetype i = 0; i < token.size(); ++i) {
             const QChar c = token[i];
-            if (c.isLetter())
+            if (c.isLetter()) {
+                // A capital after a small letter: a name such as "iPod" or "PostScript".
+                nameMark |= c.isUpper() && lower && token[i - 1].isLower();
                 ++letters, lower |= c.isLower();
-            else if (c != u'-' && c != u'\'' && c != u'\u2019' && c != u'&')
+            } else if (c != u'-' && c != u'\'' && c != u'\u2019' && c != u'&') {
                 other = true;
+            }
         }
         if (!lower || other || letters < 3) // a code, a unit ("ms", "Hz") or a short word
             continue;
@@ -629,6 +670,8 @@ bool MayStayUntranslated(QStringView Text) {
         const qsizetype first = token.front() == u'&' && token.size() > 1 ? 1 : 0;
         allCapitalized &= token[first].isUpper();
     }
+    if (tokens <= 3 && (nameMark || lowerStart))
+        return true;
     return words < 2 || (allCapitalized && words <= 3);
 }
 

@@ -68,6 +68,12 @@ public:
     virtual QLatin1StringView CheckId() const = 0;
     // Appends its findings for the string with global index GlobalIndex to Found.
     virtual void Check(const TQMLangItem& Item, quint32 GlobalIndex, std::vector<TQMCheckFinding>& Found) const = 0;
+    // Whether NativeText is made only of words this engine knows stay as they are (a glossary's
+    // terms): the identical check leaves such a text alone, whether the provided check is on or off.
+    virtual bool MayStayAsIs(QStringView NativeText) const {
+        Q_UNUSED(NativeText);
+        return false;
+    }
 };
 
 // Every check, in the order findings of one string are listed.

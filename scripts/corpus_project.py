@@ -11,7 +11,8 @@ translated message a complete string. A message catalog names no owner control n
 share a menu, so every string is a plain text (owner 0). GTK marks a
 mnemonic with "_"; programs that use "&" are what the checks are made for, so a text with exactly
 one "_" before a letter or digit gets "&" there instead, after every literal "&" is doubled
-(entities such as "&amp;" stay as they are). A text the project file cannot hold (over 511
+(entities such as "&amp;" stay as they are). A blank line is a paragraph break; a single line
+feed, which wraps a line, stays as it is. A text the project file cannot hold (over 511
 characters) is left out and counted. A message with plural forms becomes one string: the plural
 with the second form (the one every count but one uses).
 
@@ -118,7 +119,10 @@ def is_identifier(text, at, other):
 
 
 def paragraphs(text):
-    return text.replace("\r\n", "\r").replace("\n", "\r")
+    """A catalog's blank line (two line feeds or more) is a paragraph break, stored as a project
+    stores one: a carriage return. A single line feed only wraps a line, which translators set
+    anew for their longer or shorter words; it stays a line feed, which no check counts."""
+    return re.sub(r"\n(?:[ \t]*\n)+", "\r", text.replace("\r\n", "\n"))
 
 
 def make_project(path, language):

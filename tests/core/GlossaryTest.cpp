@@ -134,4 +134,40 @@ TEST(GlossaryCheck, WarnsWhenATermsTranslationIsMissing) {
     EXPECT_EQ(glossary[2].String, 4u);
 }
 
+// A text made only of glossary terms (a name, a product) may stay as it is: the identical check
+// leaves it alone, whether the glossary check itself is on or off. A phrase with one word more
+// is still a phrase left untranslated.
+TEST(GlossaryCheck, ATextOfGlossaryTermsMayStayAsItIs) {
+    TQMLangProjectDB db;
+    for (const char* text : {"Quillmark language editor", "Quillmark &language editor, Pro.",
+                             "Quillmark language editor manual", "Brush hardness"}) {
+        pQMLangItem item = db.AddValue(QStringLiteral("G"), QString::fromUtf8(text), {}, QString());
+        item->TValue = item->OValue;
+        item->IsTranslated = true;
+    }
+    const TQMGlossaryCheck check({{QStringLiteral("quillmark language editor"), QString(), QString()},
+                                  {QStringLiteral("Pro"), QString(), QString()}});
+    EXPECT_TRUE(check.MayStayAsIs(u"Quillmark language editor"));
+    EXPECT_FALSE(check.MayStayAsIs(u"Quillmark language"));
+    EXPECT_FALSE(TQMGlossaryCheck().MayStayAsIs(u"Quillmark language editor"));
+    TQMCheckSelection selection = TQMCheckSelection::All();
+    for (const bool glossaryOn : {true, false}) {
+        SCOPED_TRACE(glossaryOn);
+        selection.Set(kCheckGlossary, glossaryOn);
+        TQMProjectChecker checker(db, selection);
+        checker.SetProviders({&check});
+        checker.CheckAll();
+        QList<quint32> identical;
+        for (const TQMCheckFinding& finding : checker.AllFindings()) {
+            if (finding.Id == kCheckIdentical)
+                identical << finding.String;
+        }
+        EXPECT_EQ(identical, (QList<quint32>{2u, 3u}));
+    }
+    // Without the glossary the name is a phrase like any other.
+    TQMProjectChecker plain(db, TQMCheckSelection::All());
+    plain.CheckAll();
+    EXPECT_EQ(plain.FindingsOf(0).size(), 1u);
+}
+
 } // namespace

@@ -318,6 +318,33 @@ TEST_F(ProjectChecker, InconsistentComparesTheTextsNotTheirStoredHashes) {
     EXPECT_EQ(checker.StringChanged(14), (std::vector<quint32>{1, 13, 14}));
 }
 
+// A key's name is also a command or a place ("Home" the key and the folder, "&Delete" and the
+// Delete key), and follows the keyboard's labels: its translations are not compared. Other
+// words and phrases are, accelerators aside.
+TEST_F(ProjectChecker, TheNamesOfKeysAreNotCompared) {
+    Add("Keys 12", "Home", "Pos1");                       // 12
+    Add("Go 13", "&Home", "&Persönlicher Ordner");        // 13
+    Add("Places 14", "Home", "Persönlicher Ordner");      // 14
+    Add("Keys 15", "Page Down", "Bild ab");               // 15
+    Add("View 16", "Page &down", "Seite nach &unten");    // 16
+    Add("View 17", "Show &menu bar", "&Menü anzeigen");   // 17
+    Add("Settings 18", "Show menu bar", "Menü sichtbar"); // 18
+    Add("Keys 19", "Homepage", "Startseite");             // 19
+    Add("Go 20", "&Homepage", "&Homepage");               // 20
+    TQMProjectChecker checker(FDB, TQMCheckSelection::All());
+    checker.CheckAll();
+    for (const quint32 i : {12u, 13u, 14u, 15u, 16u})
+        EXPECT_FALSE(IdsOf(checker, i).contains(QStringLiteral("inconsistent"))) << i;
+    for (const quint32 i : {17u, 18u, 19u, 20u})
+        EXPECT_TRUE(IdsOf(checker, i).contains(QStringLiteral("inconsistent"))) << i;
+    // Typing keeps to the same rule as a full check.
+    Item(12).TValue = QStringLiteral("Anfang");
+    EXPECT_TRUE(checker.StringChanged(12).empty());
+    Item(19).TValue = QStringLiteral("Homepage");
+    EXPECT_EQ(checker.StringChanged(19), (std::vector<quint32>{19, 20}));
+    EXPECT_EQ(checker.FindingCount(), 2) << "\"Show menu bar\" in two strings";
+}
+
 // Whatever a translator does, string by string, the incremental state is what a full check of
 // the result finds.
 void EditAtRandomAndCompareWithAFullCheck(quint32 (*OwnerOf)(int), const TQMCheckIgnores* Ignores) {

@@ -371,6 +371,69 @@ TEST_F(ChecksTest, IgnoreFromThePaneByTheMenuKey) {
     EXPECT_TRUE(QFile::exists(IgnoresFile()));
 }
 
+// A group whose two items end up on one key says nothing until the translator tells, from the
+// pane's menu of one of its findings, that its strings share one menu: the choice is kept in the
+// file beside the project, and taken back the same way.
+TEST_F(ChecksTest, ThePaneTellsThatAGroupsStringsShareOneMenu) {
+    TQMLangProjectDB db;
+    const auto add = [&db](const QString& Native, const QString& Translation) {
+        pQMLangItem item = db.AddValue(u"File menu"_s, Native);
+        item->TValue = Translation;
+        item->IsTranslated = true;
+    };
+    add(u"&Save"_s, u"&Speichern"_s);
+    add(u"Sa&ve As..."_s, u"&Speichern unter"_s); // "..." lost: a finding to open the menu on
+    add(u"&Close"_s, u"&Schließen"_s);
+    SaveProject(FPath, db);
+    OpenProject();
+    FForm->MenuWarnings->trigger();
+    ASSERT_EQ(PaneFindings(), QStringList{u"String-2: end-punctuation"_s});
+    QAction* oneMenu = FForm->WarningsPane->findChild<QAction*>(u"WarningsOneMenu"_s);
+    ASSERT_NE(oneMenu, nullptr);
+    ASSERT_TRUE(FForm->FindingPopup->actions().contains(oneMenu));
+
+    // Under the editor the menu does not offer it.
+    Focus(1);
+    FForm->FindingsList->setCurrentRow(0);
+    QTest::keyClick(FForm->FindingsList, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(FForm->FindingPopup->isVisible());
+    EXPECT_FALSE(oneMenu->isVisible());
+    FForm->FindingPopup->close();
+
+    const auto openPaneMenu = [&] {
+        FForm->WarningsView->setCurrentIndex(FForm->WarningsModel->FindingNode(1));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              FForm->WarningsView->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(FForm->WarningsView, &key);
+        ASSERT_TRUE(FForm->FindingPopup->isVisible());
+        EXPECT_TRUE(oneMenu->isVisible());
+        EXPECT_TRUE(oneMenu->isEnabled());
+        EXPECT_EQ(oneMenu->text(), u"These strings share one &menu"_s);
+    };
+    openPaneMenu();
+    EXPECT_FALSE(oneMenu->isChecked());
+    oneMenu->trigger();
+    FForm->FindingPopup->close();
+    ASSERT_TRUE(FPrompts.AllAnswered());
+    EXPECT_EQ(PaneFindings(), (QStringList{u"String-1: accelerator-clash"_s, u"String-2: accelerator-clash"_s,
+                                           u"String-2: end-punctuation"_s, u"String-3: accelerator-clash"_s}));
+    EXPECT_EQ(Marker(0), TQMMarker::Warning);
+    TQMCheckIgnores written;
+    QString error;
+    ASSERT_TRUE(written.Load(IgnoresFile(), error)) << error.toStdString();
+    EXPECT_EQ(written.OneMenuGroups(), QStringList{u"File menu"_s});
+    EXPECT_TRUE(written.Ignores().empty());
+
+    openPaneMenu();
+    EXPECT_TRUE(oneMenu->isChecked()) << "the menu shows what the file says";
+    oneMenu->trigger();
+    FForm->FindingPopup->close();
+    EXPECT_EQ(PaneFindings(), QStringList{u"String-2: end-punctuation"_s});
+    EXPECT_EQ(Marker(0), TQMMarker::None);
+    ASSERT_TRUE(written.Load(IgnoresFile(), error)) << error.toStdString();
+    EXPECT_TRUE(written.OneMenuGroups().isEmpty());
+}
+
 // A keyboard without a menu key asks with Shift+F10, in the pane and under the editor alike.
 TEST_F(ChecksTest, ShiftF10OpensTheFindingMenuInThePaneAndUnderTheEditor) {
     OpenProject();

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 void TMainform::CreateChecksControls() {
@@ -53,7 +54,12 @@ void TMainform::CreateChecksControls() {
         if (FSession->FocusedIndex() == qint32(Finding.String))
             TranslationEdit->setFocus(Qt::OtherFocusReason);
     });
-    connect(pane, &TQMWarningsPane::FindingMenuRequested, this, &TMainform::ShowFindingPopup);
+    // Only the pane offers the group's "one menu": under the editor the group is in sight anyway.
+    connect(
+        pane, &TQMWarningsPane::FindingMenuRequested, this,
+        [this](const TQMCheckFinding& Finding, const QPoint& GlobalPos) { ShowFindingMenu(Finding, GlobalPos, true); });
+    connect(pane, &TQMWarningsPane::OneMenuToggled, this,
+            [this](const QString& Group, bool OneMenu) { RunCommand([&] { SetOneMenu(Group, OneMenu); }); });
 
     MenuWarnings = WarningsPane->toggleViewAction();
     MenuWarnings->setObjectName(QStringLiteral("MenuWarnings"));
@@ -69,6 +75,7 @@ void TMainform::CreateChecksControls() {
     FindingPopup->setObjectName(QStringLiteral("FindingPopup"));
     FindingPopupIgnore = FindingPopup->addAction(QStringLiteral("&Ignore this warning"));
     FindingPopupIgnore->setObjectName(QStringLiteral("FindingPopupIgnore"));
+    FindingPopup->addAction(pane->OneMenuAction);
     connect(FindingPopupIgnore, &QAction::triggered, this, [this] {
         RunCommand([this] {
             if (const std::optional<TQMCheckFinding> finding = std::exchange(FPopupFinding, std::nullopt))
@@ -78,7 +85,12 @@ void TMainform::CreateChecksControls() {
 }
 
 void TMainform::ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos) {
+    ShowFindingMenu(Finding, GlobalPos, false);
+}
+
+void TMainform::ShowFindingMenu(const TQMCheckFinding& Finding, const QPoint& GlobalPos, bool FromPane) {
     FPopupFinding = Finding;
+    static_cast<TQMWarningsPane*>(WarningsPane)->OneMenuAction->setVisible(FromPane);
     FindingPopup->popup(GlobalPos);
 }
 
@@ -88,6 +100,24 @@ void TMainform::IgnoreFinding(const TQMCheckFinding& Finding) {
     const pQMLangItem item = ItemAt(qint32(Finding.String));
     if (!item)
         return;
+    ChangeCheckIgnores([&](TQMCheckIgnores& Ignores) { Ignores.AddIgnore(*item, Finding.Id); },
+                       QStringLiteral("keeps this warning ignored"), QStringLiteral("The warning was not ignored."),
+                       qint32(Finding.String));
+}
+
+void TMainform::SetOneMenu(const QString& Group, bool OneMenu) {
+    if (!FSession->Checker())
+        return;
+    ChangeCheckIgnores([&](TQMCheckIgnores& Ignores) { Ignores.SetOneMenu(Group, OneMenu); },
+                       OneMenu ? QStringLiteral("keeps these strings as one menu")
+                               : QStringLiteral("no longer keeps these strings as one menu"),
+                       OneMenu ? QStringLiteral("The strings were not marked as one menu.")
+                               : QStringLiteral("The strings are still marked as one menu."),
+                       -1);
+}
+
+void TMainform::ChangeCheckIgnores(const std::function<void(TQMCheckIgnores&)>& Change, const QString& Keeps,
+                                   const QString& NotDone, qint32 SameString) {
     if (FileName().isEmpty()) {
         FPrompts->ShowInformation(this, QStringLiteral("The project has no file name yet. Save it first: ignored "
                                                        "warnings are kept in a file beside the project."));
@@ -100,23 +130,23 @@ void TMainform::IgnoreFinding(const TQMCheckFinding& Finding) {
     bool overwrite = false;
     if (!ignores.Load(fileName, fault)) {
         if (FPrompts->Ask(this,
-                          fault + QStringLiteral(".\nReplace it with a new file that keeps this warning ignored? "
-                                                 "What the file holds now is lost."),
+                          fault + QStringLiteral(".\nReplace it with a new file that ") + Keeps +
+                              QStringLiteral("? What the file holds now is lost."),
                           TQMPrompts::TQMButtons::YesNo) != TQMPrompts::TQMAnswer::Yes)
             return;
         overwrite = true;
         ignores = FSession->CheckIgnores();
     }
     const bool sameAsShown = ignores == FSession->CheckIgnores();
-    ignores.AddIgnore(*item, Finding.Id);
+    Change(ignores);
     std::optional<TQMWaitCursor> cursor(std::in_place);
     if (const TQMWriteResult written = ignores.Save(fileName, overwrite); !written) {
         cursor.reset();
-        FPrompts->ShowError(this, written.Message() + QStringLiteral(".\nThe warning was not ignored."));
+        FPrompts->ShowError(this, written.Message() + QStringLiteral(".\n") + NotDone);
         return;
     }
-    // Only this string's ignores differ from those in use: only it is checked again.
-    FSession->SetCheckIgnores(std::move(ignores), fileName, sameAsShown ? qint32(Finding.String) : -1);
+    // When only one string's ignores differ from those in use, only it is checked again.
+    FSession->SetCheckIgnores(std::move(ignores), fileName, sameAsShown ? SameString : -1);
 }
 
 QString TMainform::CheckErrorsNote() const {

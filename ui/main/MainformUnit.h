@@ -181,6 +181,9 @@ public:
     // a file name, an ignore file that could not be read (replaced only when the translator
     // agrees), a write that failed.
     void IgnoreFinding(const TQMCheckFinding& Finding);
+    // Names Group in the ignore file as one menu (or no longer), so that accelerator-clash
+    // compares all its strings; written and said as IgnoreFinding is.
+    void SetOneMenu(const QString& Group, bool OneMenu);
     // The ignore file the window reads and writes; empty while the project has no file name.
     QString CheckIgnoresFile() const { return FSession->CheckIgnoresFile(); }
 
@@ -506,6 +509,10 @@ private:
     // The status bar's word on errors left after a save; empty when there are none.
     QString CheckErrorsNote() const;
     void ShowFindingPopup(const TQMCheckFinding& Finding, const QPoint& GlobalPos);
+    // FromPane: the pane's menu, which also offers "These strings share one menu".
+    void ShowFindingMenu(const TQMCheckFinding& Finding, const QPoint& GlobalPos, bool FromPane);
+    void ChangeCheckIgnores(const std::function<void(TQMCheckIgnores&)>& Change, const QString& Keeps,
+                            const QString& NotDone, qint32 SameString);
 
     // The document. Declared first: the controls, removed in the destructor, still read it.
     std::unique_ptr<TQMProjectSession> FSession;

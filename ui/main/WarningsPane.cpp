@@ -6,6 +6,7 @@
 #include "ui/main/WarningsModel.h"
 #include "ui/session/ProjectSession.h"
 
+#include <QAction>
 #include <QHeaderView>
 
 TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
@@ -35,11 +36,14 @@ TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
     });
     connect(WarningsModel, &QAbstractItemModel::modelReset, WarningsView, &QTreeView::expandAll);
     connect(WarningsView, &TQMRowTreeView::RowActivated, this, &TQMWarningsPane::RowActivated);
-    connect(WarningsView, &TQMRowTreeView::RowMenuRequested, this,
-            [this](const QModelIndex& Index, const QPoint& GlobalPos) {
-                if (const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index))
-                    emit FindingMenuRequested(*finding, GlobalPos);
-            });
+    connect(WarningsView, &TQMRowTreeView::RowMenuRequested, this, &TQMWarningsPane::MenuRequested);
+    OneMenuAction = new QAction(QStringLiteral("These strings share one &menu"), this);
+    OneMenuAction->setObjectName(QStringLiteral("WarningsOneMenu"));
+    OneMenuAction->setCheckable(true);
+    connect(OneMenuAction, &QAction::triggered, this, [this](bool OneMenu) {
+        if (!FMenuGroup.isEmpty())
+            emit OneMenuToggled(FMenuGroup, OneMenu);
+    });
 
     connect(&FSession, &TQMProjectSession::ProjectAboutToBeReplaced, WarningsModel, &TQMWarningsModel::Clear);
     connect(&FSession, &TQMProjectSession::ProjectReplaced, this, &TQMWarningsPane::ShowAll);
@@ -61,6 +65,20 @@ void TQMWarningsPane::SessionChanged(const TQMSessionChange& Change) {
     }
     for (const quint32 index : Change.Findings)
         WarningsModel->StringChanged(index, checker->FindingsOf(index));
+}
+
+void TQMWarningsPane::MenuRequested(const QModelIndex& Index, const QPoint& GlobalPos) {
+    const std::optional<TQMCheckFinding> finding = WarningsModel->FindingOf(Index);
+    if (!finding)
+        return;
+    qint32 group = 0;
+    qint32 value = 0;
+    FMenuGroup.clear();
+    if (FSession.DB().FindValue(qint32(finding->String), group, value))
+        FMenuGroup = FSession.DB().GetValue(quint32(group))->GroupName;
+    OneMenuAction->setEnabled(!FMenuGroup.isEmpty());
+    OneMenuAction->setChecked(FSession.CheckIgnores().IsOneMenu(FMenuGroup));
+    emit FindingMenuRequested(*finding, GlobalPos);
 }
 
 void TQMWarningsPane::RowActivated(const QModelIndex& Index) {
