@@ -155,6 +155,7 @@ TEST_F(Fit, TheCheckTakesEachGroupsLimits) {
     add("Menus", u"Qwrt", u"Qwrt qwrt", lfDontTranslate); // 2: not checked
     add("Dialogs", u"Save", u"Speichern");                // 3: the group allows 250 %
     add("Tools", u"Save all", u"Save all");               // 4: wider than the group's 40 px
+    add("Edit", u"File", u"Datei");                       // 5: 160 %, but within the slack
     TQMFitSettings settings;
     settings.SetGroup(QStringLiteral("Dialogs"), 2.5, 0);
     settings.SetGroup(QStringLiteral("Tools"), 0, 40);

@@ -224,6 +224,27 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
     EXPECT_EQ(named.Description, QStringLiteral("/x/my.dic (named)"));
 }
 
+// What the preferences offer: each name once (the earlier folder's), with its .aff beside, by name.
+TEST(SpellDictionary, TheInstalledDictionariesAreListed) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const auto install = [](const QTemporaryDir& Dir, const char* Name) {
+        for (const char* ext : {".dic", ".aff"})
+            WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
+    };
+    install(first, "fr");
+    install(second, "de_DE");
+    install(second, "fr");
+    install(second, "Alt");
+    WriteFile(second.filePath(QStringLiteral("it_IT.dic")), "x");        // no .aff
+    ASSERT_TRUE(QDir(second.path()).mkdir(QStringLiteral("nl_NL.dic"))); // a folder
+    WriteFile(second.filePath(QStringLiteral("nl_NL.aff")), "x");
+    EXPECT_EQ(ListSpellDictionaries({first.path(), second.path(), first.filePath(QStringLiteral("missing"))}),
+              (QStringList{second.filePath(QStringLiteral("Alt.dic")), second.filePath(QStringLiteral("de_DE.dic")),
+                           first.filePath(QStringLiteral("fr.dic"))}));
+    EXPECT_TRUE(ListSpellDictionaries({}).isEmpty());
+}
+
 class ProjectDictionaryFile : public ::testing::Test {
 protected:
     QString Path() const { return FDir.filePath(QStringLiteral("p.qlp.dic.txt")); }
