@@ -27,6 +27,12 @@ std::shared_ptr<TQMSpellDictionary> OpenTiny() {
     return dictionary;
 }
 
+// A stand-in dictionary, a .dic and an .aff, in Dir: enough to be found, not to be opened.
+void InstallDictionary(const QTemporaryDir& Dir, const char* Name) {
+    for (const char* ext : {".dic", ".aff"})
+        WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
+}
+
 // "word@start+length" for each misspelling, so a table row shows what and where at once.
 QStringList Shown(const std::vector<TQMMisspelling>& Words) {
     QStringList shown;
@@ -186,13 +192,9 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
 
     QTemporaryDir first;
     QTemporaryDir second;
-    const auto install = [](const QTemporaryDir& Dir, const char* Name) {
-        for (const char* ext : {".dic", ".aff"})
-            WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
-    };
-    install(first, "de_CH");
-    install(second, "de_DE");
-    install(second, "fr");
+    InstallDictionary(first, "de_CH");
+    InstallDictionary(second, "de_DE");
+    InstallDictionary(second, "fr");
     WriteFile(second.filePath(QStringLiteral("it_IT.dic")), "x"); // no .aff: not a dictionary
     const QStringList folders{first.path(), second.path()};
     const struct {
@@ -228,14 +230,10 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
 TEST(SpellDictionary, TheInstalledDictionariesAreListed) {
     QTemporaryDir first;
     QTemporaryDir second;
-    const auto install = [](const QTemporaryDir& Dir, const char* Name) {
-        for (const char* ext : {".dic", ".aff"})
-            WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
-    };
-    install(first, "fr");
-    install(second, "de_DE");
-    install(second, "fr");
-    install(second, "Alt");
+    InstallDictionary(first, "fr");
+    InstallDictionary(second, "de_DE");
+    InstallDictionary(second, "fr");
+    InstallDictionary(second, "Alt");
     WriteFile(second.filePath(QStringLiteral("it_IT.dic")), "x");        // no .aff
     ASSERT_TRUE(QDir(second.path()).mkdir(QStringLiteral("nl_NL.dic"))); // a folder
     WriteFile(second.filePath(QStringLiteral("nl_NL.aff")), "x");

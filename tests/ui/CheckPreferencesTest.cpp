@@ -128,8 +128,7 @@ TEST_F(CheckPreferencesTest, TheDictionaryAndFitFontReachTheSession) {
         Form.FitSizeEdit->setValue(20);
     });
     EXPECT_EQ(checks.DictionaryChoice().FileName, kTinyDictionary);
-    EXPECT_EQ(checks.Spelling().Dictionary() ? checks.Spelling().Dictionary()->FileName() : QString(),
-              kTinyDictionary);
+    EXPECT_EQ(checks.Spelling().Dictionary() ? checks.Spelling().Dictionary()->FileName() : QString(), kTinyDictionary);
     ASSERT_NE(checks.FitMeasure(), nullptr);
     EXPECT_EQ(checks.FitMeasure()->Font(), (TQMFitFont{u"DejaVu Sans"_s, 20}));
     EXPECT_EQ(PropertiesDictionaryLine(), u"Spelling Dictionary: "_s + kTinyDictionary + u" (named)"_s);
@@ -158,7 +157,8 @@ TEST_F(CheckPreferencesTest, ContinueAppliesToAllIdenticalOnlyWhenAskedTo) {
         ClearEditorSettings();
         FForm = std::make_unique<TMainform>(&FPrompts);
         if (on)
-            RunPreferences(QDialog::Accepted, [](TPreferencesForm& Form) { Form.ApplyOnContinueBox->setChecked(true); });
+            RunPreferences(QDialog::Accepted,
+                           [](TPreferencesForm& Form) { Form.ApplyOnContinueBox->setChecked(true); });
         LoadIdenticalStrings();
         FocusNode(0, 0);
         FForm->ReplaceTranslation(0, u"Öffnen"_s);
