@@ -19,6 +19,11 @@ class QJsonValue;
 // no other key is accepted.
 
 inline constexpr double kDefaultFitRatio = 1.3;
+// Past the ratio, a translation is too wide only when it is also wider than its native text by
+// more than this many ems of the interface font (1.5 em: 16.5 px at 11 px). A short word's ratio
+// swings with a letter ("File" and "Datei" are 160 %, 9 px apart) while a button's padding
+// takes those pixels.
+inline constexpr double kDefaultFitSlack = 1.5;
 
 struct TQMFitGroupSetting {
     QString Group;    // the group's name, matched without regard to case
@@ -32,6 +37,8 @@ struct TQMFitGroupSetting {
 struct TQMFitLimit {
     double Ratio = kDefaultFitRatio;
     int MaxWidth = 0; // 0: none
+    // The ems by which a translation must be wider than its native text, besides the ratio.
+    double Slack = kDefaultFitSlack;
 
     friend bool operator==(const TQMFitLimit&, const TQMFitLimit&) = default;
 };

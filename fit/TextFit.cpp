@@ -113,6 +113,7 @@ TQMFitMeasure MeasureFit(const TQMTextWidth& Measure, QStringView Native, QStrin
     const std::vector<qreal> translated = Measure.ParagraphWidths(Translation);
     const qreal widestNative = *std::max_element(native.begin(), native.end());
     const bool paired = native.size() == translated.size();
+    const qreal slack = Limit.Slack * std::max(1, Measure.Font().PixelSize);
     result.Paragraphs = int(translated.size());
     bool first = true;
     for (std::size_t i = 0; i < translated.size(); ++i) {
@@ -121,16 +122,19 @@ TQMFitMeasure MeasureFit(const TQMTextWidth& Measure, QStringView Native, QStrin
         result.MaxWidth = std::max(result.MaxWidth, translated[i]);
         if (Limit.MaxWidth > 0 && translated[i] > Limit.MaxWidth)
             result.OverMaxWidth = true;
-        if (first || ratio > result.Ratio) {
+        // Compared in whole percent, as the counter shows it: 130 % is within a ratio of 1.3.
+        const bool over = ratio > 0 && Percent(ratio) > Percent(Limit.Ratio) && translated[i] - against > slack;
+        // The paragraph shown is the one past the limit with the largest ratio; while none is
+        // past it, the one with the largest ratio.
+        if (first || (over && !result.OverRatio) || (over == result.OverRatio && ratio > result.Ratio)) {
             result.Paragraph = int(i);
             result.NativeWidth = against;
             result.Width = translated[i];
             result.Ratio = ratio;
+            result.OverRatio = over;
             first = false;
         }
     }
-    // Compared in whole percent, as the counter shows it: 130 % is within a ratio of 1.3.
-    result.OverRatio = result.Ratio > 0 && Percent(result.Ratio) > Percent(Limit.Ratio);
     return result;
 }
 

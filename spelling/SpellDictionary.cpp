@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -72,6 +73,21 @@ QStringList SpellDictionaryFolders() {
             << QStringLiteral("/usr/share/myspell/dicts") << QStringLiteral("/usr/local/share/hunspell")
             << QStringLiteral("/usr/local/share/myspell") << QStringLiteral("/Library/Spelling");
     return folders;
+}
+
+QStringList ListSpellDictionaries(const QStringList& Folders) {
+    QMap<QString, QString> byName; // sorted by name
+    for (const QString& folder : Folders) {
+        // Only the names in the folder itself: a dictionary folder is flat, and a link loop or a
+        // deep tree must not make the preferences slow to open.
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.dic")}, QDir::Files | QDir::Readable);
+        for (const QString& file : files) {
+            const QString name = file.chopped(4);
+            if (!byName.contains(name) && HasDictionary(folder, name))
+                byName.insert(name, QDir(folder).filePath(file));
+        }
+    }
+    return byName.values();
 }
 
 QString SpellLocaleOf(qint32 LangID) {

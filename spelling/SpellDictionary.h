@@ -30,6 +30,11 @@ QString SpellLocaleOf(qint32 LangID);
 // when none is installed. A name counts only with its .aff beside it.
 QString FindSpellDictionary(const QString& Locale, const QStringList& Folders = SpellDictionaryFolders());
 
+// The dictionaries installed in Folders, one .dic path each (with its .aff beside), a name found
+// in an earlier folder hiding the same name in a later one, sorted by name. What the preferences
+// offer in place of the language's.
+QStringList ListSpellDictionaries(const QStringList& Folders = SpellDictionaryFolders());
+
 // Which dictionary a project uses: the one named (a preference, --dictionary) or else the one of
 // its language. What the properties dialog shows and qmlang reports.
 struct TQMSpellDictionaryChoice {

@@ -71,13 +71,51 @@ TEST_F(Fit, RatiosPerParagraph) {
         {u"Open the file\rSave", u"Open\rSave it\rAll", 1, 53, false},
         {u"", u"Öffnen", 0, 0, false},
     };
+    // The ratio alone: no slack.
+    const TQMFitLimit ratioAlone{kDefaultFitRatio, 0, 0};
     for (const auto& row : rows) {
-        const TQMFitMeasure m = MeasureFit(FMeasure, row.Native, row.Translation, TQMFitLimit{});
+        const TQMFitMeasure m = MeasureFit(FMeasure, row.Native, row.Translation, ratioAlone);
         const QString name = QString::fromUtf16(row.Translation);
         EXPECT_EQ(m.Paragraph, row.Paragraph) << name.toStdString();
         EXPECT_EQ(int(std::lround(m.Ratio * 100)), row.Percent) << name.toStdString();
         EXPECT_EQ(m.IsOver(), row.Over) << name.toStdString();
     }
+}
+
+// Past the ratio, a translation must also be wider than its native text by more than the slack
+// (1.5 em by default: 18 px at 12 px), so that a short word one letter longer is no finding.
+TEST_F(Fit, TheSlackKeepsShortWordsQuiet) {
+    const struct {
+        const char16_t* Native;
+        const char16_t* Translation;
+        double Slack;
+        int Paragraph;
+        bool Over;
+    } rows[] = {
+        {u"File", u"Datei", kDefaultFitSlack, 0, false},     // 160 %, 9 px wider
+        {u"File", u"Datei", 0, 0, true},                     // the ratio alone
+        {u"Edit", u"Bearbeiten", kDefaultFitSlack, 0, true}, // far past the slack
+        {u"Save", u"Speichern", kDefaultFitSlack, 0, true},  // 203 %, 30 px wider
+        {u"Save", u"Speichern", 3, 0, false},                // 36 px of slack
+        {u"Open", u"Öffnen", 0, 0, false},                   // 126 %: within the ratio however small the slack
+        {u"Save as a copy", u"Als Kopie", kDefaultFitSlack, 0, false},
+        // The second paragraph has the larger ratio (300 %) but is within the slack; the first is past both
+        // and is the one shown.
+        {u"Open the file\ri", u"Die Datei jetzt sofort öffnen\rIii", kDefaultFitSlack, 0, true},
+        // Neither paragraph past the slack: the larger ratio is shown.
+        {u"Open\rGo", u"Öffnen\rGehe", kDefaultFitSlack, 1, false},
+    };
+    for (const auto& row : rows) {
+        const TQMFitLimit limit{kDefaultFitRatio, 0, row.Slack};
+        const TQMFitMeasure m = MeasureFit(FMeasure, row.Native, row.Translation, limit);
+        const QString name =
+            QString::fromUtf16(row.Translation) + QStringLiteral(" slack ") + QString::number(row.Slack);
+        EXPECT_EQ(m.IsOver(), row.Over) << name.toStdString() << " " << m.Ratio << " " << m.Width - m.NativeWidth;
+        EXPECT_EQ(m.Paragraph, row.Paragraph) << name.toStdString();
+    }
+    EXPECT_EQ(TQMFitLimit{}.Slack, kDefaultFitSlack);
+    // A group's width in pixels is absolute: no slack.
+    EXPECT_TRUE(MeasureFit(FMeasure, u"File", u"Datei", TQMFitLimit{kDefaultFitRatio, 30}).OverMaxWidth);
 }
 
 TEST_F(Fit, TheCounterUnderTheEditor) {
@@ -117,6 +155,7 @@ TEST_F(Fit, TheCheckTakesEachGroupsLimits) {
     add("Menus", u"Qwrt", u"Qwrt qwrt", lfDontTranslate); // 2: not checked
     add("Dialogs", u"Save", u"Speichern");                // 3: the group allows 250 %
     add("Tools", u"Save all", u"Save all");               // 4: wider than the group's 40 px
+    add("Edit", u"File", u"Datei");                       // 5: 160 %, but within the slack
     TQMFitSettings settings;
     settings.SetGroup(QStringLiteral("Dialogs"), 2.5, 0);
     settings.SetGroup(QStringLiteral("Tools"), 0, 40);

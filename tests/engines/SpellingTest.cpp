@@ -27,6 +27,12 @@ std::shared_ptr<TQMSpellDictionary> OpenTiny() {
     return dictionary;
 }
 
+// A stand-in dictionary, a .dic and an .aff, in Dir: enough to be found, not to be opened.
+void InstallDictionary(const QTemporaryDir& Dir, const char* Name) {
+    for (const char* ext : {".dic", ".aff"})
+        WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
+}
+
 // "word@start+length" for each misspelling, so a table row shows what and where at once.
 QStringList Shown(const std::vector<TQMMisspelling>& Words) {
     QStringList shown;
@@ -186,13 +192,9 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
 
     QTemporaryDir first;
     QTemporaryDir second;
-    const auto install = [](const QTemporaryDir& Dir, const char* Name) {
-        for (const char* ext : {".dic", ".aff"})
-            WriteFile(Dir.filePath(QString::fromUtf8(Name) + QString::fromUtf8(ext)), "x");
-    };
-    install(first, "de_CH");
-    install(second, "de_DE");
-    install(second, "fr");
+    InstallDictionary(first, "de_CH");
+    InstallDictionary(second, "de_DE");
+    InstallDictionary(second, "fr");
     WriteFile(second.filePath(QStringLiteral("it_IT.dic")), "x"); // no .aff: not a dictionary
     const QStringList folders{first.path(), second.path()};
     const struct {
@@ -222,6 +224,23 @@ TEST(SpellDictionary, FoundByTheProjectLanguage) {
     const TQMSpellDictionaryChoice named = ChooseSpellDictionary(1031, QStringLiteral("/x/my.dic"), folders);
     EXPECT_EQ(named.FileName, QStringLiteral("/x/my.dic"));
     EXPECT_EQ(named.Description, QStringLiteral("/x/my.dic (named)"));
+}
+
+// What the preferences offer: each name once (the earlier folder's), with its .aff beside, by name.
+TEST(SpellDictionary, TheInstalledDictionariesAreListed) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    InstallDictionary(first, "fr");
+    InstallDictionary(second, "de_DE");
+    InstallDictionary(second, "fr");
+    InstallDictionary(second, "Alt");
+    WriteFile(second.filePath(QStringLiteral("it_IT.dic")), "x");        // no .aff
+    ASSERT_TRUE(QDir(second.path()).mkdir(QStringLiteral("nl_NL.dic"))); // a folder
+    WriteFile(second.filePath(QStringLiteral("nl_NL.aff")), "x");
+    EXPECT_EQ(ListSpellDictionaries({first.path(), second.path(), first.filePath(QStringLiteral("missing"))}),
+              (QStringList{second.filePath(QStringLiteral("Alt.dic")), second.filePath(QStringLiteral("de_DE.dic")),
+                           first.filePath(QStringLiteral("fr.dic"))}));
+    EXPECT_TRUE(ListSpellDictionaries({}).isEmpty());
 }
 
 class ProjectDictionaryFile : public ::testing::Test {

@@ -4,9 +4,14 @@
 #include "ui/dialogs/QMDialogControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include "fit/TextFit.h"
 
 namespace {
 
@@ -34,9 +39,22 @@ QSpinBox* CreateNumberEdit(const QString& Caption, int Y, int Maximum, QWidget* 
     return edit;
 }
 
+constexpr int kChoiceX = 120;
+
+// Selects the item whose data is Value, adding one with Caption when there is none, so that a
+// setting the machine no longer offers (a dictionary removed, a font uninstalled) survives Ok.
+void SelectData(QComboBox* Combo, const QString& Value, const QString& Caption) {
+    int index = Combo->findData(Value);
+    if (index < 0) {
+        Combo->addItem(Caption, Value);
+        index = Combo->count() - 1;
+    }
+    Combo->setCurrentIndex(index);
+}
+
 } // namespace
 
-TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Preferences"), 420, 262) {
+TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Preferences"), 420, 376) {
     OKBtn = CreateDialogButton(QStringLiteral("&Ok"), 325, 8, this);
     CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), 325, 34, this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -69,6 +87,30 @@ TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLit
     DataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SetKeeping(TQMKeepingPreferences(), QString());
 
+    ChecksPanel = CreateTitlePanel(QStringLiteral("Spelling and Fit"), this);
+    ChecksPanel->setGeometry(6, 268, 300, 15);
+    QLabel* dictionaryLabel = CreateDialogLabel(QStringLiteral("&Dictionary:"), 8, 294, this);
+    DictionaryComboBox = new QComboBox(this);
+    DictionaryComboBox->setObjectName(QStringLiteral("DictionaryComboBox"));
+    DictionaryComboBox->setGeometry(kChoiceX, 291, 293, 21);
+    dictionaryLabel->setBuddy(DictionaryComboBox);
+    QLabel* fontLabel = CreateDialogLabel(QStringLiteral("&Fit Font:"), 8, 322, this);
+    FitFontComboBox = new QComboBox(this);
+    FitFontComboBox->setObjectName(QStringLiteral("FitFontComboBox"));
+    FitFontComboBox->setGeometry(kChoiceX, 319, 200, 21);
+    fontLabel->setBuddy(FitFontComboBox);
+    FitSizeEdit = new QSpinBox(this);
+    FitSizeEdit->setObjectName(QStringLiteral("FitSizeEdit"));
+    FitSizeEdit->setGeometry(326, 319, 87, 21);
+    FitSizeEdit->setRange(TQMCheckPreferences::kMinFitPixelSize, TQMCheckPreferences::kMaxFitPixelSize);
+    FitSizeEdit->setSuffix(QStringLiteral(" px"));
+    FitSizeEdit->setAlignment(Qt::AlignRight);
+    ApplyOnContinueBox =
+        new QCheckBox(QStringLiteral("Apply the translation to all identical strings on Continue"), this);
+    ApplyOnContinueBox->setObjectName(QStringLiteral("ApplyOnContinueBox"));
+    ApplyOnContinueBox->setGeometry(8, 349, 404, 17);
+    SetChecks(TQMCheckPreferences(), {});
+
     setTabOrder(OKBtn, CancelBtn);
     setTabOrder(CancelBtn, WelcomeDialogBox);
     setTabOrder(WelcomeDialogBox, SyntaxHighlightBox);
@@ -76,6 +118,10 @@ TPreferencesForm::TPreferencesForm(QWidget* Owner) : TQMDialog(Owner, QStringLit
     setTabOrder(HighlightStringsBox, AutosaveIntervalEdit);
     setTabOrder(AutosaveIntervalEdit, UndoLimitEdit);
     setTabOrder(UndoLimitEdit, BackupCountEdit);
+    setTabOrder(BackupCountEdit, DictionaryComboBox);
+    setTabOrder(DictionaryComboBox, FitFontComboBox);
+    setTabOrder(FitFontComboBox, FitSizeEdit);
+    setTabOrder(FitSizeEdit, ApplyOnContinueBox);
     OKBtn->setFocus();
 }
 
@@ -92,6 +138,35 @@ void TPreferencesForm::SetKeeping(const TQMKeepingPreferences& Values, const QSt
 
 TQMKeepingPreferences TPreferencesForm::Keeping() const {
     return {AutosaveIntervalEdit->value(), UndoLimitEdit->value(), BackupCountEdit->value()};
+}
+
+void TPreferencesForm::SetChecks(const TQMCheckPreferences& Values, const QStringList& Dictionaries) {
+    const TQMCheckPreferences bounded = Values.Bounded();
+    DictionaryComboBox->clear();
+    DictionaryComboBox->addItem(QStringLiteral("Follow the project's language"), QString());
+    for (const QString& dictionary : Dictionaries)
+        DictionaryComboBox->addItem(QStringLiteral("%1 (%2)").arg(QFileInfo(dictionary).completeBaseName(), dictionary),
+                                    dictionary);
+    SelectData(DictionaryComboBox, bounded.Dictionary, bounded.Dictionary);
+
+    FitFontComboBox->clear();
+    FitFontComboBox->addItem(QStringLiteral("Default (%1)").arg(DefaultFitFamily()), QString());
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isPrivateFamily(family))
+            FitFontComboBox->addItem(family, family);
+    }
+    SelectData(FitFontComboBox, bounded.FitFamily, bounded.FitFamily);
+    FitSizeEdit->setValue(bounded.FitPixelSize);
+    ApplyOnContinueBox->setChecked(bounded.ApplyToAllOnContinue);
+}
+
+TQMCheckPreferences TPreferencesForm::Checks() const {
+    TQMCheckPreferences values;
+    values.Dictionary = DictionaryComboBox->currentData().toString();
+    values.FitFamily = FitFontComboBox->currentData().toString();
+    values.FitPixelSize = FitSizeEdit->value();
+    values.ApplyToAllOnContinue = ApplyOnContinueBox->isChecked();
+    return values;
 }
 
 void TPreferencesForm::showEvent(QShowEvent* Event) {

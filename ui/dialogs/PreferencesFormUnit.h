@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/dialogs/CheckPreferences.h"
 #include "ui/dialogs/KeepingPreferences.h"
 #include "ui/dialogs/QMDialog.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -33,6 +35,12 @@ public:
     // The numbers as the dialog shows them now.
     TQMKeepingPreferences Keeping() const;
 
+    // The preferences of the checks to show, and the dictionaries installed to offer
+    // (ListSpellDictionaries). Like the numbers, they are the dialog's own copies until Ok.
+    void SetChecks(const TQMCheckPreferences& Values, const QStringList& Dictionaries);
+    // The preferences of the checks as the dialog shows them now.
+    TQMCheckPreferences Checks() const;
+
     TQMCustomizePanel* GeneralPanel;
     QCheckBox* WelcomeDialogBox;
     QCheckBox* SyntaxHighlightBox;
@@ -42,6 +50,11 @@ public:
     QSpinBox* UndoLimitEdit;
     QSpinBox* BackupCountEdit;
     QLabel* DataFolderLabel;
+    TQMCustomizePanel* ChecksPanel;
+    QComboBox* DictionaryComboBox;
+    QComboBox* FitFontComboBox;
+    QSpinBox* FitSizeEdit;
+    QCheckBox* ApplyOnContinueBox;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

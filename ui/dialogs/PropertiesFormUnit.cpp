@@ -2,6 +2,7 @@
 
 #include "model/LangIDTable.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/dialogs/QMDialogControls.h"
 
 #include <QComboBox>
@@ -77,7 +78,7 @@ QLineEdit* PlaceEdit(QLineEdit* Edit, int Y, int MaxLength) {
 
 } // namespace
 
-TPropertiesForm::TPropertiesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Properties"), 504, 241) {
+TPropertiesForm::TPropertiesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiteral("Properties"), 504, 265) {
     GeneralPanel = CreateTitlePanel(QStringLiteral("General Settings"), this);
     GeneralPanel->setGeometry(6, 11, 384, 15);
 
@@ -106,6 +107,12 @@ TPropertiesForm::TPropertiesForm(QWidget* Owner) : TQMDialog(Owner, QStringLiter
     LangNameEdit = PlaceEdit(new QLineEdit(this), 181, kMaxPropertyEditLength);
     Label5 = CreateDialogLabel(QStringLiteral("Comment:"), 8, 212, this);
     LangCommentEdit = PlaceEdit(new QLineEdit(this), 209, kMaxPropertyEditLength);
+
+    // Below the properties, across the dialog: a dictionary's path can be long.
+    DictionaryLabel = new TQMElidedLabel(this);
+    DictionaryLabel->setObjectName(QStringLiteral("DictionaryLabel"));
+    DictionaryLabel->setGeometry(8, 241, 488, 16);
+    SetDictionaryDescription(QString());
 
     OKBtn = CreateDialogButton(QStringLiteral("&Ok"), 410, 8, this);
     CancelBtn = CreateDialogButton(QStringLiteral("&Cancel"), 410, 34, this);
@@ -157,6 +164,12 @@ bool TPropertiesForm::Execute() {
         return false;
     UpdateDBProperties();
     return true;
+}
+
+void TPropertiesForm::SetDictionaryDescription(const QString& Description) {
+    DictionaryLabel->SetText(
+        QStringLiteral("Spelling Dictionary: %1")
+            .arg(Description.isEmpty() ? QStringLiteral("none (spelling is not checked)") : Description));
 }
 
 void TPropertiesForm::SetLimitedText(QLineEdit* Edit, const QString& Text, int Limit) {

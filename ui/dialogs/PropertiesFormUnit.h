@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TQMCustomizePanel;
+class TQMElidedLabel;
 
 // Edits the six project properties: language, file type, version, author, language name and
 // comment. Nothing is applied while the dialog is open; all six are written at once by
@@ -47,6 +48,11 @@ public:
     // character is turned into the null character, which drops the key.
     static void LangVersionEditKeyPress(QChar& Key);
 
+    // The line under the properties naming the dictionary the spelling of the project's language is
+    // checked with, or why none is (the session's DictionaryChoice().Description; empty: the check
+    // is off). It tells the project as it is, not the language picked in the dialog before Ok.
+    void SetDictionaryDescription(const QString& Description);
+
     TQMCustomizePanel* GeneralPanel;
     QLabel* Label1;
     QComboBox* LangIDComboBox;
@@ -61,6 +67,7 @@ public:
     QLineEdit* LangNameEdit;
     QLabel* Label5;
     QLineEdit* LangCommentEdit;
+    TQMElidedLabel* DictionaryLabel;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

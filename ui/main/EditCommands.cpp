@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "spelling/SpellDictionary.h"
+
 void TMainform::MenuEditClick() {
     for (QAction* action :
          {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuPreviousUnfinished, MenuNextUnfinished,
@@ -153,6 +155,7 @@ void TMainform::MenuPreferencesClick() {
         form.SyntaxHighlightPtr = &FSyntaxHighlight;
         form.HighlightStringsPtr = &FHighlightStrings;
         form.SetKeeping(FKeeping, DataFolder());
+        form.SetChecks(FCheckPreferences, ListSpellDictionaries());
         // The boxes have written the flags already, whichever way the dialog closes; Ok only shows
         // the tree in the new colours at once. The editors pick up the keyword setting at their
         // next change. The numbers count from Ok.
@@ -162,6 +165,7 @@ void TMainform::MenuPreferencesClick() {
         if (result == QDialog::Accepted) {
             DBView->viewport()->update();
             ApplyKeeping(form.Keeping());
+            ApplyCheckPreferences(form.Checks());
         }
     });
 }

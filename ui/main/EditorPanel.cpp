@@ -121,10 +121,18 @@ void TMainform::ContinueButtonClick() {
     RunCommand([this] {
         // The box shows the mark at once: on the last string the focus stays there to see it.
         // Without a string to mark, Continue only moves.
-        if (const qint32 index = UpdateCount() == 0 ? FSession->FocusedIndex() : -1; index >= 0)
+        if (const qint32 index = UpdateCount() == 0 ? FSession->FocusedIndex() : -1; index >= 0) {
             UndoStack()->push(new TQMContinueCommand(*FSession, index));
-        else
+            // A step of its own right after Continue's, named in the Undo menu: one Undo takes back
+            // the strings it spread to and leaves the string just marked as it is.
+            if (FCheckPreferences.ApplyToAllOnContinue) {
+                if (const size_t changed = ApplyToAllIdenticalFrom(index); changed > 0)
+                    ShowStatusMessage(changed == 1 ? QStringLiteral("1 identical string changed.")
+                                                   : QStringLiteral("%1 identical strings changed.").arg(changed));
+            }
+        } else {
             StepToNextNode();
+        }
     });
 }
 

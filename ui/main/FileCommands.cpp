@@ -9,6 +9,8 @@
 #include "ui/main/MainformUnit.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
+#include "ui/session/ProjectSession.h"
+#include "ui/session/SessionChecks.h"
 #include "ui/session/UndoCommands.h"
 
 #include <QAction>
@@ -233,6 +235,8 @@ void TMainform::MenuPropertiesClick() {
         // Showing fills the controls as well; filling them here first means whoever runs the
         // dialog finds the project's values in it whether or not it is shown on screen.
         form.ShowDBProperties();
+        if (FSession->ProvidedChecks().IsOn())
+            form.SetDictionaryDescription(FSession->ProvidedChecks().DictionaryChoice().Description);
         if (FPrompts->RunDialog(form) != QDialog::Accepted)
             return;
         const TQMWaitCursor cursor;

@@ -59,6 +59,7 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
     DBViewModel->SetHighlightStrings(FHighlightStrings);
     CreateKeepingControls();
     CreateDesktopControls();
+    LoadCheckPreferences();
 }
 
 TMainform::~TMainform() {

@@ -8,6 +8,7 @@
 #include "model/StringState.h"
 #include "operations/StringChecks.h"
 #include "ui/controls/QMFileDialogs.h"
+#include "ui/dialogs/CheckPreferences.h"
 #include "ui/dialogs/KeepingPreferences.h"
 #include "ui/main/FindGoTo.h"
 #include "ui/session/ProjectSession.h"
@@ -160,6 +161,8 @@ public:
     const TQMKeepingPreferences& Keeping() const { return FKeeping; }
     int AutosaveInterval() const { return FKeeping.AutosaveInterval; }
     int BackupCount() const { return FKeeping.BackupCount; }
+    // The preferences of the provided checks and of Continue Translation (CheckPreferences.cpp).
+    const TQMCheckPreferences& CheckPreferences() const { return FCheckPreferences; }
     // The folder where backups and recovery copies are kept; empty when the system has none.
     QString DataFolder() const { return FSession->DataFolder(); }
     TQMAutosave& Autosave() const { return FSession->Autosave(); }
@@ -558,6 +561,13 @@ private:
     bool FPlacedOnScreen = false;
 
     TQMKeepingPreferences FKeeping;
+
+    // The preferences of the provided checks and of Continue Translation (CheckPreferences.cpp).
+    void LoadCheckPreferences();
+    void ApplyCheckPreferences(const TQMCheckPreferences& Values);
+    // Apply to All Identical from string Source, one step; the number of strings changed.
+    size_t ApplyToAllIdenticalFrom(qint32 Source);
+    TQMCheckPreferences FCheckPreferences;
 };
 
 template <typename Work>

@@ -21,8 +21,8 @@ namespace {
 // Apply to All Identical, one step: undo and redo exchange the states of the strings it changed.
 class TQMApplyToAllCommand final : public TQMProjectCommand {
 public:
-    TQMApplyToAllCommand(TQMProjectSession& Session, std::vector<TQMImportedString> States)
-        : FSession(Session), FFocused(Session.FocusedIndex()), FStates(std::move(States)) {}
+    TQMApplyToAllCommand(TQMProjectSession& Session, qint32 Source, std::vector<TQMImportedString> States)
+        : FSession(Session), FFocused(Source), FStates(std::move(States)) {}
     void redo() override { FStates = FSession.ApplyStringStates(FStates); }
     void undo() override {
         FStates = FSession.ApplyStringStates(FStates);
@@ -158,13 +158,18 @@ void TMainform::MenuApplyToAllIdenticalClick() {
         const qint32 focused = FSession->FocusedIndex();
         if (!DBValid() || focused < 0)
             return;
-        std::vector<TQMImportedString> states;
-        for (const TQMStringEdit& edit : ApplyToAllIdentical(DB(), focused))
-            states.push_back({edit.Index, edit.State});
-        const size_t changed = states.size();
-        if (changed > 0)
-            UndoStack()->push(new TQMApplyToAllCommand(*FSession, std::move(states)));
+        const size_t changed = ApplyToAllIdenticalFrom(focused);
         ShowStatusMessage(changed == 1 ? QStringLiteral("1 string changed.")
                                        : QStringLiteral("%1 strings changed.").arg(changed));
     });
+}
+
+size_t TMainform::ApplyToAllIdenticalFrom(qint32 Source) {
+    std::vector<TQMImportedString> states;
+    for (const TQMStringEdit& edit : ApplyToAllIdentical(DB(), Source))
+        states.push_back({edit.Index, edit.State});
+    const size_t changed = states.size();
+    if (changed > 0)
+        UndoStack()->push(new TQMApplyToAllCommand(*FSession, Source, std::move(states)));
+    return changed;
 }

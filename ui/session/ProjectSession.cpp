@@ -54,6 +54,7 @@ void TQMProjectSession::DropContents() {
     emit ProjectAboutToBeReplaced();
     FSameText.Reset();
     FChecker.reset();
+    FSaidChecksMessage.clear();
     FFocused = -1;
 }
 
@@ -93,8 +94,9 @@ bool TQMProjectSession::InstallProviders() {
     FChecker->SetProviders(FProvidedChecks->SetUp(*FDB, FFileName, FCheckIgnores));
     emit SpellingChanged();
     // One line, however many words the missing dictionary leaves unchecked.
-    if (!FProvidedChecks->Message().isEmpty())
+    if (!FProvidedChecks->Message().isEmpty() && FProvidedChecks->Message() != FSaidChecksMessage)
         emit ProvidedChecksMessage(FProvidedChecks->Message());
+    FSaidChecksMessage = FProvidedChecks->Message();
     return true;
 }
 

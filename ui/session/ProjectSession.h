@@ -245,6 +245,9 @@ private:
 
     // Declared before FChecker, which keeps pointers to its providers.
     std::unique_ptr<TQMSessionChecks> FProvidedChecks;
+    // What was last said about them for the project shown: a project is shown and then named, and
+    // each sets the engines up, but a missing dictionary is said once.
+    QString FSaidChecksMessage;
     // The ignores are read into FCheckIgnores, whose address the checker keeps.
     std::unique_ptr<TQMProjectChecker> FChecker;
     TQMCheckIgnores FCheckIgnores;

@@ -37,9 +37,9 @@ T* As(TQMDialog* Dialog) {
 const TDialogCase kDialogs[] = {
     {"Statistic", [](QWidget* o) -> TQMDialog* { return new TStatisticForm(o); }, u"Statistic", 420, 145,
      [](TQMDialog* d) -> QWidget* { return As<TStatisticForm>(d)->OKBtn; }},
-    {"Properties", [](QWidget* o) -> TQMDialog* { return new TPropertiesForm(o); }, u"Properties", 504, 241,
+    {"Properties", [](QWidget* o) -> TQMDialog* { return new TPropertiesForm(o); }, u"Properties", 504, 265,
      [](TQMDialog* d) -> QWidget* { return As<TPropertiesForm>(d)->OKBtn; }},
-    {"Preferences", [](QWidget* o) -> TQMDialog* { return new TPreferencesForm(o); }, u"Preferences", 420, 262,
+    {"Preferences", [](QWidget* o) -> TQMDialog* { return new TPreferencesForm(o); }, u"Preferences", 420, 376,
      [](TQMDialog* d) -> QWidget* { return As<TPreferencesForm>(d)->OKBtn; }},
     {"Welcome", [](QWidget* o) -> TQMDialog* { return new TWelcomeForm(o); }, u"Welcome", 474, 275,
      [](TQMDialog* d) -> QWidget* { return As<TWelcomeForm>(d)->Memo; }},

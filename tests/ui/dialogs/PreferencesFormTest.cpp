@@ -2,6 +2,7 @@
 #include "ui/dialogs/PreferencesFormUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestUtil.h"
+#include "fit/TextFit.h"
 
 namespace {
 
@@ -134,6 +136,48 @@ TEST(PreferencesFormTest, KeepingNumbersAreShownWithinTheirRanges) {
     EXPECT_EQ(form.DataFolderLabel->toolTip(), QStringLiteral("/home/someone/.local/share/Quillmark/Phrasebench"));
     form.SetKeeping({}, QString());
     EXPECT_TRUE(form.DataFolderLabel->text().contains(QStringLiteral("nothing is kept")));
+}
+
+// The dictionary, the fit font and Apply on Continue: below the other sections, the choices the
+// machine offers first, and what the dialog hands back is what it shows.
+TEST(PreferencesFormTest, CheckPreferencesAreShownAndHandedBack) {
+    TPreferencesForm form;
+    EXPECT_EQ(form.ChecksPanel->Caption(), QStringLiteral("Spelling and Fit"));
+    EXPECT_GT(form.ChecksPanel->y(), form.DataFolderLabel->y());
+    EXPECT_EQ(form.ApplyOnContinueBox->text(),
+              QStringLiteral("Apply the translation to all identical strings on Continue"));
+    EXPECT_EQ(form.Checks(), TQMCheckPreferences()) << "the defaults until set";
+    EXPECT_FALSE(form.ApplyOnContinueBox->isChecked());
+    EXPECT_EQ(form.FitFontComboBox->itemText(0), QStringLiteral("Default (%1)").arg(DefaultFitFamily()));
+    for (QWidget* control : std::initializer_list<QWidget*>{form.DictionaryComboBox, form.FitFontComboBox,
+                                                            form.FitSizeEdit, form.ApplyOnContinueBox})
+        EXPECT_LE(control->geometry().bottom(), form.height()) << control->objectName().toStdString();
+
+    const QStringList installed{QStringLiteral("/usr/share/hunspell/de_DE.dic"),
+                                QStringLiteral("/usr/share/hunspell/fr.dic")};
+    const struct {
+        TQMCheckPreferences Given, Shown;
+        const char* DictionaryText;
+    } cases[] = {
+        {{}, {}, "Follow the project's language"},
+        {{QStringLiteral("/usr/share/hunspell/fr.dic"), QStringLiteral("DejaVu Sans"), 13, true},
+         {QStringLiteral("/usr/share/hunspell/fr.dic"), QStringLiteral("DejaVu Sans"), 13, true},
+         "fr (/usr/share/hunspell/fr.dic)"},
+        // A dictionary no longer installed and a font no longer there are kept, not lost on Ok.
+        {{QStringLiteral("/gone/xx.dic"), QStringLiteral("No Such Family"), 2, false},
+         {QStringLiteral("/gone/xx.dic"), QStringLiteral("No Such Family"), TQMCheckPreferences::kMinFitPixelSize,
+          false},
+         "/gone/xx.dic"},
+    };
+    for (const auto& c : cases) {
+        form.SetChecks(c.Given, installed);
+        EXPECT_EQ(form.Checks(), c.Shown) << c.DictionaryText;
+        EXPECT_EQ(form.DictionaryComboBox->currentText(), QString::fromLatin1(c.DictionaryText));
+        EXPECT_EQ(form.DictionaryComboBox->itemText(0), QStringLiteral("Follow the project's language"));
+    }
+    // Setting again does not pile the items up.
+    form.SetChecks({}, installed);
+    EXPECT_EQ(form.DictionaryComboBox->count(), 3);
 }
 
 TEST(PreferencesFormTest, WithoutPointersClicksChangeNothingElse) {

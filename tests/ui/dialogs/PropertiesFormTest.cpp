@@ -1,6 +1,7 @@
 #include "model/LangIDTable.h"
 #include "model/LangProjectDB.h"
 #include "ui/controls/QMCustomizePanel.h"
+#include "ui/controls/QMElidedLabel.h"
 #include "ui/dialogs/PropertiesFormUnit.h"
 
 #include <QComboBox>
@@ -119,6 +120,19 @@ TEST(PropertiesFormTest, TypedTextsStopAtTheirLimits) {
     form.LangVersionEdit->setFocus();
     QTest::keyClicks(form.LangVersionEdit, QString(30, u'1'));
     EXPECT_EQ(form.LangVersionEdit->text().size(), 20);
+}
+
+// The dictionary line sits under the properties, across the dialog, and says when none is used.
+TEST(PropertiesFormTest, NamesTheDictionaryBelowTheProperties) {
+    TPropertiesForm form;
+    EXPECT_GT(form.DictionaryLabel->y(), form.LangCommentEdit->geometry().bottom());
+    EXPECT_LE(form.DictionaryLabel->geometry().bottom(), form.height());
+    EXPECT_EQ(form.DictionaryLabel->Text(), QStringLiteral("Spelling Dictionary: none (spelling is not checked)"));
+    const QString description = QStringLiteral("de_DE (/usr/share/hunspell/de_DE.dic)");
+    form.SetDictionaryDescription(description);
+    EXPECT_EQ(form.DictionaryLabel->Text(), QStringLiteral("Spelling Dictionary: ") + description);
+    form.SetDictionaryDescription(QStringLiteral("no dictionary installed for it_IT (Italian)"));
+    EXPECT_TRUE(form.DictionaryLabel->Text().endsWith(QStringLiteral("no dictionary installed for it_IT (Italian)")));
 }
 
 TEST(PropertiesFormTest, ListsLanguagesAndFileTypes) {
