@@ -12,7 +12,8 @@ TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
     : QDockWidget(QStringLiteral("Warnings"), Parent), FSession(Session) {
     setObjectName(QStringLiteral("WarningsPane"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    WarningsModel = new TQMWarningsModel(FSession.DB(), this);
+    WarningsModel = new TQMWarningsModel(FSession.DB(), this,
+                                         [this](quint32 String) { return FSession.StringName(qint32(String)); });
     WarningsModel->setObjectName(QStringLiteral("WarningsModel"));
     WarningsModel->SetImages(FindingImage(TQMFindingGlyph::Error), FindingImage(TQMFindingGlyph::Warning));
     WarningsView = new TQMRowTreeView(this);
