@@ -20,14 +20,14 @@ namespace {
 class StringNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        Add("File", "Open");      // 0: String-1, shared by 3
-        Add("File", "Save");      // 1: String-2, shared by 2
-        Add("File", "Exit");      // 2: String-3
-        Add("", "Open");          // 3: String-1 in Misc (2nd of 3)
-        Add("Toolbar", "Cut");    // 4: String-5
-        Add("Toolbar", "Save");   // 5: String-2 in Toolbar (2nd of 2)
-        Add("Toolbar", "Open");   // 6: String-1 in Toolbar (3rd of 3)
-        Add("Toolbar", "Paste");  // 7: String-8
+        Add("File", "Open");     // 0: String-1, shared by 3
+        Add("File", "Save");     // 1: String-2, shared by 2
+        Add("File", "Exit");     // 2: String-3
+        Add("", "Open");         // 3: String-1 in Misc (2nd of 3)
+        Add("Toolbar", "Cut");   // 4: String-5
+        Add("Toolbar", "Save");  // 5: String-2 in Toolbar (2nd of 2)
+        Add("Toolbar", "Open");  // 6: String-1 in Toolbar (3rd of 3)
+        Add("Toolbar", "Paste"); // 7: String-8
     }
     pQMLangItem Add(const char* Group, const char* Native) {
         const QString native = QString::fromUtf8(Native);
@@ -42,10 +42,14 @@ TEST_F(StringNames, EachStringIsNamedByItsTreeLabelAndToldApartWhereTheLabelIsSh
         qint32 Number, Nth, Of;
         QString Name;
     } expected[] = {
-        {1, 1, 3, u"String-1 in File (1st of 3)"_s}, {2, 1, 2, u"String-2 in File (1st of 2)"_s},
-        {3, 1, 1, u"String-3"_s},                    {1, 2, 3, u"String-1 in Misc (2nd of 3)"_s},
-        {5, 1, 1, u"String-5"_s},                    {2, 2, 2, u"String-2 in Toolbar (2nd of 2)"_s},
-        {1, 3, 3, u"String-1 in Toolbar (3rd of 3)"_s}, {8, 1, 1, u"String-8"_s},
+        {1, 1, 3, u"String-1 in File (1st of 3)"_s},
+        {2, 1, 2, u"String-2 in File (1st of 2)"_s},
+        {3, 1, 1, u"String-3"_s},
+        {1, 2, 3, u"String-1 in Misc (2nd of 3)"_s},
+        {5, 1, 1, u"String-5"_s},
+        {2, 2, 2, u"String-2 in Toolbar (2nd of 2)"_s},
+        {1, 3, 3, u"String-1 in Toolbar (3rd of 3)"_s},
+        {8, 1, 1, u"String-8"_s},
     };
     const TQMStringNames names(FDB);
     for (qint32 i = 0; i < FDB.ValueCount(); ++i) {
@@ -106,10 +110,9 @@ TEST(StringNamesAtRandom, AgreeWithCountingFromTheStart) {
 }
 
 TEST(OrdinalNumberTest, EnglishSuffixes) {
-    const std::pair<qint32, const char*> cases[] = {{1, "1st"},    {2, "2nd"},    {3, "3rd"},    {4, "4th"},
-                                                    {11, "11th"},  {12, "12th"},  {13, "13th"},  {21, "21st"},
-                                                    {22, "22nd"},  {23, "23rd"},  {101, "101st"}, {111, "111th"},
-                                                    {112, "112th"}, {1000, "1000th"}};
+    const std::pair<qint32, const char*> cases[] = {
+        {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},   {12, "12th"},   {13, "13th"},
+        {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {101, "101st"}, {111, "111th"}, {112, "112th"}, {1000, "1000th"}};
     for (const auto& [n, text] : cases)
         EXPECT_EQ(OrdinalNumber(n), QString::fromLatin1(text)) << n;
 }

@@ -409,6 +409,9 @@ private:
     void FormClose();
     void LoadSettings();
     void SaveSettings();
+    // Where the Warnings pane opens the first time it is shown with no placement remembered:
+    // beside the tree on a wide window, below it otherwise.
+    void PlaceWarningsPane();
     // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
     // none is known.
     QString LoadLastFolder() const;
@@ -549,6 +552,7 @@ private:
     std::unique_ptr<TQMPrompts> FOwnPrompts;
     TQMPrompts* FPrompts = nullptr;
     bool FPlacedOnScreen = false;
+    bool FDocksPlaced = false; // the panes stand where the settings or the translator put them
 
     TQMKeepingPreferences FKeeping;
 };
