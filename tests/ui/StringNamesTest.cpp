@@ -3,6 +3,7 @@
 // telling the two apart by group and place. And where the panes stand: remembered from the last
 // run, beside the tree on a wide window.
 #include "model/StringNames.h"
+
 #include "operations/ProjectChecker.h"
 #include "ui/controls/QMRowViews.h"
 #include "ui/main/DBView.h"
@@ -101,8 +102,9 @@ TEST_F(StringNamesTest, ThePaneAndTheEditorNameStringsByTheirTreeLabels) {
 
     // Under the editor, the message names the other string as the pane does.
     FForm->DBView->setCurrentIndex(StringNode(kOpacityLayers));
-    EXPECT_EQ(EditorFindings(),
-              QStringList{u"inconsistent: the same native text is translated 'Deckkraft' in String-1 in Tools (1st of 2)"_s});
+    EXPECT_EQ(
+        EditorFindings(),
+        QStringList{u"inconsistent: the same native text is translated 'Deckkraft' in String-1 in Tools (1st of 2)"_s});
     FForm->DBView->setCurrentIndex(StringNode(kOpacityTools));
     EXPECT_EQ(EditorFindings(), QStringList{u"inconsistent: the same native text is translated 'Transparenz' in "
                                             u"String-1 in Layers (2nd of 2)"_s});
@@ -113,17 +115,17 @@ TEST_F(StringNamesTest, GoToReachesTheStringsOfALabelOneByOne) {
         const char16_t* Entry;
         qint32 Reached;
     } cases[] = {
-        {u"1", kOpacityTools},           // the first that carries String-1
+        {u"1", kOpacityTools}, // the first that carries String-1
         {u"1/1", kOpacityTools},
-        {u"1/2", kOpacityLayers},        // its name: "String-1 in Layers (2nd of 2)"
+        {u"1/2", kOpacityLayers}, // its name: "String-1 in Layers (2nd of 2)"
         {u" String-1 / 2 ", kOpacityLayers},
         {u"string-1/2", kOpacityLayers},
-        {u"1/9", kOpacityLayers},        // beyond the last: the last
-        {u"2/2", kSize},                 // one string carries String-2
-        {u"4", kOpacityLayers},          // no label is String-4: the fourth string
+        {u"1/9", kOpacityLayers}, // beyond the last: the last
+        {u"2/2", kSize},          // one string carries String-2
+        {u"4", kOpacityLayers},   // no label is String-4: the fourth string
         {u"4/2", kOpacityLayers},
-        {u"99/2", kOpacityLayers},       // beyond the project: the last string
-        {u"1/0", kBlend},                // nothing: the focus stays
+        {u"99/2", kOpacityLayers}, // beyond the project: the last string
+        {u"1/0", kBlend},          // nothing: the focus stays
         {u"1/-1", kBlend},
         {u"1/", kBlend},
         {u"/2", kBlend},
@@ -168,8 +170,9 @@ TEST_F(PanePlacementTest, ThePanesStandWhereTheyWereLeftWhenTheWindowOpensAgain)
 }
 
 TEST_F(PanePlacementTest, OnAWideWindowTheWarningsPaneOpensBesideTheTree) {
-    for (const auto& [width, area] : {std::pair{1800, Qt::RightDockWidgetArea}, std::pair{1200, Qt::BottomDockWidgetArea},
-                                      std::pair{842, Qt::BottomDockWidgetArea}}) {
+    for (const auto& [width, area] :
+         {std::pair{1800, Qt::RightDockWidgetArea}, std::pair{1200, Qt::BottomDockWidgetArea},
+          std::pair{842, Qt::BottomDockWidgetArea}}) {
         SCOPED_TRACE(width);
         ClearEditorSettings();
         FForm.reset();

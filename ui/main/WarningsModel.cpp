@@ -236,6 +236,8 @@ QVariant TQMWarningsModel::FindingData(const TQMCheckFinding& Finding, int Colum
             return {};
         }
     case Qt::ToolTipRole:
+        if (Column == ColumnString)
+            return FindingData(Finding, Column, Qt::DisplayRole);
         return Column == ColumnMessage ? QVariant(Finding.Message) : QVariant();
     case Qt::DecorationRole:
         return Column == ColumnString ? QVariant(FImages[error ? 0 : 1]) : QVariant();

@@ -24,7 +24,8 @@ TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
     WarningsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     WarningsView->setAllColumnsShowFocus(true);
     WarningsView->setExpandsOnDoubleClick(false);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 140);
+    // Room for a shared label's name, "String-80 in Layers (2nd of 2)".
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 230);
     WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 110);
     WarningsView->header()->setStretchLastSection(true);
     setWidget(WarningsView);
