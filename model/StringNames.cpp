@@ -36,7 +36,6 @@ void TQMStringNames::Build() const {
     const auto count = std::size_t(FDB.ValueCount());
     FFirst.assign(count, 0);
     FNth.assign(count, 0);
-    FCount.assign(count, 0);
     // The first string of each hash, as the database's own index answers ValueIndex; a table of
     // our own spares building the database's index by owner as well.
     TQMFirstIndex<quint32, qint32, -1> first;
@@ -53,7 +52,10 @@ void TQMStringNames::Build() const {
                 first.Prefetch(items[k + kAhead]->OValueCRC);
             const qint32 f = first.FindOrInsert(items[k]->OValueCRC, i);
             FFirst[std::size_t(i)] = f;
-            FNth[std::size_t(i)] = ++FCount[std::size_t(f)];
+            // The first one's place is 1 by definition: it holds the count, negated, instead.
+            const qint32 seen = -(--FNth[std::size_t(f)]);
+            if (f != i)
+                FNth[std::size_t(i)] = seen;
         }
     }
     FBuilt = true;
@@ -73,7 +75,8 @@ TQMStringNames::TQMShare TQMStringNames::ShareOf(qint32 GlobalIndex) const {
     if (!FBuilt)
         Build();
     const auto i = std::size_t(GlobalIndex);
-    return {FNth[i], FCount[std::size_t(FFirst[i])]};
+    const auto f = std::size_t(FFirst[i]);
+    return {f == i ? 1 : FNth[i], -FNth[f]};
 }
 
 QString TQMStringNames::Name(qint32 GlobalIndex) const {
@@ -94,8 +97,10 @@ qint32 TQMStringNames::Find(qint32 Number, qint32 Nth) const {
         return -1;
     if (!FBuilt)
         Build();
-    if (FFirst[std::size_t(first)] != first || Nth > FCount[std::size_t(first)])
+    if (FFirst[std::size_t(first)] != first || Nth > -FNth[std::size_t(first)])
         return -1;
+    if (Nth == 1)
+        return first;
     // The others follow the first; a Go To is rare enough for a walk.
     for (auto i = std::size_t(first); i < FFirst.size(); ++i) {
         if (FFirst[i] == first && FNth[i] == Nth)

@@ -43,10 +43,9 @@ private:
     const TQMLangProjectDB& FDB;
     mutable bool FBuilt = false;
     // By global index: the global index of the first string with the same native-text hash, and
-    // the string's place among them (from 1). At the first one's index, Count holds how many.
+    // the string's place among them (from 2); the first one's entry holds how many, negated.
     mutable std::vector<qint32> FFirst;
     mutable std::vector<qint32> FNth;
-    mutable std::vector<qint32> FCount;
     mutable std::vector<qint32> FGroupStart; // the global index of each group's first string
 };
 
