@@ -489,17 +489,19 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
 
     if (Options.Json) {
         QStringList objects;
-        const auto object = [](const QString& String, const QString& Group, QLatin1StringView Id,
+        // "string" is the number of the tree's label and "name" the string's name, which tells
+        // apart the strings that share a label.
+        const auto object = [](const QString& String, const QString& Name, const QString& Group, QLatin1StringView Id,
                                TQMCheckSeverity Severity, const QString& Message) {
-            return QStringLiteral(
-                       "{\"string\": %1, \"group\": %2, \"id\": \"%3\", \"severity\": \"%4\", \"message\": %5}")
-                .arg(String, Group, Id, SeverityName(Severity), JsonString(Message));
+            return QStringLiteral("{\"string\": %1, \"name\": %2, \"group\": %3, \"id\": \"%4\", "
+                                  "\"severity\": \"%5\", \"message\": %6}")
+                .arg(String, Name, Group, Id, SeverityName(Severity), JsonString(Message));
         };
         const auto emitProject = [&](const TQMProjectFinding& F) {
             counted(F.Id);
             const QString group =
                 F.Group < 0 ? QStringLiteral("null") : JsonString(db.GetValue(quint32(F.Group))->GroupName);
-            objects << object(QStringLiteral("null"), group, F.Id, F.Severity,
+            objects << object(QStringLiteral("null"), QStringLiteral("null"), group, F.Id, F.Severity,
                               F.Place + QStringLiteral(": ") + F.Message);
         };
         projectFindingsOf(-1, emitProject);
@@ -510,7 +512,8 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
             const QString groupName = JsonString(group->GroupName);
             for (std::size_t k = 0; k < group->Items.size(); ++k, ++index) {
                 for (const TQMCheckFinding& f : checker.FindingsOf(index))
-                    objects << object(QString::number(qulonglong(f.String) + 1), groupName, f.Id, f.Severity,
+                    objects << object(QString::number(checker.Names().Number(qint32(f.String))),
+                                      JsonString(checker.Names().Name(qint32(f.String))), groupName, f.Id, f.Severity,
                                       f.Message);
             }
         }
@@ -540,7 +543,7 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         for (std::size_t k = 0; k < items; ++k, ++index) {
             for (const TQMCheckFinding& f : checker.FindingsOf(index)) {
                 counted(f.Id);
-                line(QStringLiteral("String-%1: %2: %3").arg(qulonglong(f.String) + 1).arg(f.Id, f.Message));
+                line(QStringLiteral("%1: %2: %3").arg(checker.Names().Name(qint32(f.String)), f.Id, f.Message));
             }
         }
     }

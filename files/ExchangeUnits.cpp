@@ -147,7 +147,7 @@ size_t qHash(const TQMUnitKey& Key, size_t Seed) {
 }
 
 TQMImportCollector::TQMImportCollector(const TQMLangProjectDB& ProjectDB, QString FileName, TQMImportOptions Options)
-    : FDB(ProjectDB), FFileName(std::move(FileName)), FOptions(Options) {
+    : FDB(ProjectDB), FNames(ProjectDB), FFileName(std::move(FileName)), FOptions(Options) {
     FItems.reserve(std::size_t(ProjectDB.ValueCount()));
     FIndexByKey.reserve(ProjectDB.ValueCount());
     QHash<quint64, int> seen;
@@ -210,10 +210,9 @@ bool TQMImportCollector::Add(const TQMReadUnit& Unit) {
     const TQMLangItem& item = *FItems[std::size_t(index)];
     if (Unit.Source != ExchangeText(item.OValue)) {
         ++report.Refused;
-        report.Lines << QStringLiteral("%1: unit \"%2\" refused: its source is no longer the native text of String-%3 "
+        report.Lines << QStringLiteral("%1: unit \"%2\" refused: its source is no longer the native text of %3 "
                                        "(the project changed since the export)")
-                            .arg(Where(Unit.Line), name)
-                            .arg(index + 1);
+                            .arg(Where(Unit.Line), name, FNames.Name(index));
         return true;
     }
     if (!Unit.Unstorable.isEmpty()) {

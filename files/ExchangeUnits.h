@@ -5,6 +5,7 @@
 
 #include "files/TranslationExchange.h"
 #include "model/LangProjectDB.h"
+#include "model/StringNames.h"
 
 #include <QHash>
 #include <QString>
@@ -105,6 +106,7 @@ private:
     std::optional<qint32> Find(const QString& Group, const QString& Id);
 
     const TQMLangProjectDB& FDB;
+    TQMStringNames FNames; // made by the first refused unit's message
     const QString FFileName;
     const TQMImportOptions FOptions;
     bool FBelongs = false; // a unit named a string of the project

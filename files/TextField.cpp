@@ -1,6 +1,7 @@
 #include "files/TextField.h"
 
 #include "model/LangProjectDB.h"
+#include "model/StringNames.h"
 
 #include <QtEndian>
 
@@ -112,8 +113,12 @@ QString CheckTextFields(const TQMLangProjectDB& ProjectDB, TQMTextFieldSet Set) 
     for (int g = 0; g < ProjectDB.GroupCount() && found.empty(); ++g) {
         const pQMLangGroup group = ProjectDB.GetValue(quint32(g));
         FindUnfitGroupName(*group, g + 1, Set, found);
-        for (auto item = group->Items.begin(); item != group->Items.end() && found.empty(); ++item)
+        for (auto item = group->Items.begin(); item != group->Items.end() && found.empty(); ++item) {
             FindUnfitItemTexts(**item, ++number, Set, found);
+            // The string as the tree and the Warnings pane name it.
+            if (!found.empty())
+                found.front().Place = StringName(ProjectDB, number - 1);
+        }
     }
     return found.empty() ? QString() : found.front().Message();
 }

@@ -30,7 +30,8 @@ enum class TQMTextFieldSet {
 struct TQMUnfitText {
     enum class TQMKind { TooLong, ZeroCharacter };
     TQMKind Kind = TQMKind::TooLong;
-    QString Place;         // "Properties", "Group 2" or "String-12" (global index + 1)
+    QString Place;         // "Properties", "Group 2" or "String-12" (FindUnfitItemTexts: global index + 1;
+                           // CheckTextFields: the name of model/StringNames.h)
     const char* What = ""; // "the author", "the group name", "the native text", "the translation", ...
     qsizetype Length = 0;
 

@@ -32,7 +32,10 @@ public:
     }
 
     // Inserts Value unless Key is already present: the first value stays.
-    void InsertFirst(Key K, Value V) {
+    void InsertFirst(Key K, Value V) { FindOrInsert(K, V); }
+
+    // The value inserted first for Key; inserts V for it when there is none yet (and returns V).
+    Value FindOrInsert(Key K, Value V) {
         if ((FCount + 1) * 2 > FSlots.size())
             Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
         for (std::size_t i = Home(K);; i = (i + 1) & FMask) {
@@ -40,10 +43,10 @@ public:
             if (slot.V == Empty) {
                 slot = TSlot{K, V};
                 ++FCount;
-                return;
+                return V;
             }
             if (slot.K == K)
-                return;
+                return slot.V;
         }
     }
 

@@ -12,10 +12,6 @@ namespace {
 // Partners named in one message; the rest are counted.
 constexpr int kNamedPartners = 3;
 
-QString StringName(quint32 GlobalIndex) {
-    return QStringLiteral("String-%1").arg(qulonglong(GlobalIndex) + 1);
-}
-
 // A text in a one-line message: paragraph breaks shown as "¶", long texts cut.
 QString Quoted(const QString& Text) {
     QString shown = Text.size() > 40 ? Text.first(37) + QStringLiteral("...") : Text;
@@ -68,7 +64,7 @@ void InsertInCatalogOrder(std::vector<TQMCheckFinding>& Findings, const TQMCheck
 
 TQMProjectChecker::TQMProjectChecker(const TQMLangProjectDB& ProjectDB, const TQMCheckSelection& Selection,
                                      const TQMCheckIgnores* Ignores)
-    : FProjectDB(ProjectDB), FSelection(Selection), FIgnores(Ignores) {
+    : FProjectDB(ProjectDB), FNames(ProjectDB), FSelection(Selection), FIgnores(Ignores) {
     BuildIndexes();
     UpdateEffective();
 }
@@ -280,7 +276,7 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
                     if (named.size() == kNamedPartners)
                         break;
                     named << QStringLiteral("%1 ('%2' in the native text)")
-                                 .arg(StringName(partner->Index), QChar(partner->Native()).toUpper());
+                                 .arg(FNames.Name(qint32(partner->Index)), QChar(partner->Native()).toUpper());
                 }
                 const qsizetype others = qsizetype(partners.size());
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
@@ -403,7 +399,7 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
         for (const quint32 k : partners) {
             if (named.size() == kNamedPartners)
                 break;
-            named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), StringName(k));
+            named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), FNames.Name(qint32(k)));
         }
         const TQMCheckKind& kind = *FindCheckKind(kCheckInconsistent);
         TQMCheckFinding finding{

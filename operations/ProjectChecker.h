@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StringNames.h"
 #include "operations/StringChecks.h"
 
 #include <QHash>
@@ -86,6 +87,8 @@ public:
     // The group of a string; -1 for an index outside the project.
     int GroupOf(quint32 GlobalIndex) const;
     const TQMLangProjectDB& ProjectDB() const { return FProjectDB; }
+    // The names the messages give the strings (the tree's labels, told apart where shared).
+    const TQMStringNames& Names() const { return FNames; }
 
 private:
     struct TQMStringSlot {
@@ -108,6 +111,7 @@ private:
     void CheckProjectTexts();
 
     const TQMLangProjectDB& FProjectDB;
+    TQMStringNames FNames;
     TQMCheckSelection FSelection;
     TQMCheckSelection FEffective;
     const TQMCheckIgnores* FIgnores = nullptr;

@@ -40,7 +40,7 @@ inline constexpr QLatin1StringView kCheckFit("fit");
 struct TQMCheckFinding {
     QLatin1StringView Id; // one of the constants above
     TQMCheckSeverity Severity = TQMCheckSeverity::Warning;
-    quint32 String = 0; // global index, 0-based: the editor and qmlang show "String-N" with N = String + 1
+    quint32 String = 0; // global index, 0-based; the editor and qmlang name it as TQMStringNames does
     QString Message;    // one line that says what differs: "'&': 1 in the native text, 0 in the translation"
 
     friend bool operator==(const TQMCheckFinding&, const TQMCheckFinding&) = default;

@@ -127,7 +127,7 @@ TEST_F(CheckCommand, JsonListsEveryFindingWithItsStringGroupAndSeverity) {
     const auto expect = [&findings](int I, const QJsonValue& String, const QJsonValue& Group, const char* Id,
                                     const char* Severity) {
         const QJsonObject f = findings[I].toObject();
-        EXPECT_EQ(f.keys().size(), 5) << I;
+        EXPECT_EQ(f.keys().size(), 6) << I;
         EXPECT_EQ(f.value(QStringLiteral("string")), String) << I;
         EXPECT_EQ(f.value(QStringLiteral("group")), Group) << I;
         EXPECT_EQ(f.value(QStringLiteral("id")).toString(), QString::fromLatin1(Id)) << I;
@@ -205,6 +205,30 @@ TEST_F(CheckCommand, AcceleratorClashWithinTheGroupsTheIgnoreFileNamesOneMenu) {
                        "String-2: accelerator-clash: accelerator 'H' (native 'H') is also used by String-1 ('W' in "
                        "the native text)\n"
                        "5 strings checked, 2 findings (0 errors, 2 warnings): 2 accelerator-clash\n"));
+}
+
+// A second "Saved." shows the first one's label in the tree, "String-5": every name in the
+// output is that label, with the group and which of the two it is.
+TEST_F(CheckCommand, StringsSharingANativeTextAreNamedByTheirTreeLabel) {
+    Add("Dialogs", "Saved.", "Gesichert."); // the 6th string, labelled String-5
+    SaveProject(Path("p.qlp"), FDB);
+    const QStringList inconsistent{QStringLiteral("--checks"), QStringLiteral("inconsistent")};
+    EXPECT_EQ(Check(inconsistent).OutText(),
+              QStringLiteral("String-5 in Messages (1st of 2): inconsistent: the same native text is translated "
+                             "'Gesichert.' in String-5 in Dialogs (2nd of 2)\n"
+                             "String-5 in Dialogs (2nd of 2): inconsistent: the same native text is translated "
+                             "'Gespeichert.' in String-5 in Messages (1st of 2)\n"
+                             "6 strings checked, 2 findings (0 errors, 2 warnings): 2 inconsistent\n"));
+    const QJsonArray json =
+        QJsonDocument::fromJson(
+            Check(inconsistent + QStringList{QStringLiteral("--format"), QStringLiteral("json")}).Out)
+            .array();
+    ASSERT_EQ(json.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(json[i].toObject().value(QStringLiteral("string")), 5) << i;
+    EXPECT_EQ(json[1].toObject().value(QStringLiteral("name")), QStringLiteral("String-5 in Dialogs (2nd of 2)"));
+    // A string no other shares a label with keeps the plain label.
+    EXPECT_TRUE(Check().OutText().startsWith(kAllLines));
 }
 
 TEST_F(CheckCommand, UnreadableProjectIsAnError) {

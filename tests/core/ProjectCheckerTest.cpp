@@ -159,10 +159,10 @@ TEST_F(ProjectChecker, InconsistentAcrossGroupsAppearsAndDisappears) {
     Item(10).TValue = QStringLiteral("Öffnen…");
     EXPECT_EQ(checker.StringChanged(10), (std::vector<quint32>{7, 10}));
     EXPECT_EQ(checker.FindingsOf(7)[0].Message,
-              QStringLiteral("the same native text is translated 'Öffnen…' in String-11"));
+              QStringLiteral("the same native text is translated 'Öffnen…' in String-8 in Toolbar (2nd of 2)"));
     // (Its first finding is end-punctuation: "…" added.)
     EXPECT_EQ(checker.FindingsOf(10)[1].Message,
-              QStringLiteral("the same native text is translated 'Öffnen' in String-8"));
+              QStringLiteral("the same native text is translated 'Öffnen' in String-8 in Dialog (1st of 2)"));
     // "&Open..." is another native text: not compared.
     EXPECT_TRUE(checker.FindingsOf(1).empty());
     Item(10).TValue = QStringLiteral("Öffnen");
@@ -183,10 +183,13 @@ TEST_F(ProjectChecker, AStringJoinsTheComparisonWhenMarkedComplete) {
     Add("Toolbar", "Save", "Sichern");
     TQMProjectChecker fresh(FDB, TQMCheckSelection::All());
     fresh.CheckAll();
-    EXPECT_EQ(fresh.FindingsOf(8)[0].Message,
-              QStringLiteral("the same native text is translated 'Sichern' in String-12, 'Sichern' in String-13"));
+    EXPECT_EQ(
+        fresh.FindingsOf(8)[0].Message,
+        QStringLiteral("the same native text is translated 'Sichern' in String-9 in Toolbar (2nd of 3), 'Sichern' in "
+                       "String-9 in Toolbar (3rd of 3)"));
     EXPECT_EQ(fresh.FindingsOf(12)[0].Message,
-              QStringLiteral("the same native text is translated '&Speichern' in String-3, 'Speichern' in String-9"));
+              QStringLiteral("the same native text is translated '&Speichern' in String-3, 'Speichern' in String-9 in "
+                             "Dialog (1st of 3)"));
 }
 
 TEST_F(ProjectChecker, IgnoresSilenceOneStringAndSwitchOffAWholeCheck) {
@@ -304,8 +307,10 @@ TEST_F(ProjectChecker, InconsistentComparesTheTextsNotTheirStoredHashes) {
     TQMProjectChecker checker(FDB, TQMCheckSelection::All());
     checker.CheckAll();
     EXPECT_EQ(IdsOf(checker, 12), QStringList{QStringLiteral("inconsistent")});
-    EXPECT_EQ(checker.FindingsOf(12)[0].Message,
-              QStringLiteral("the same native text is translated 'Öffnen' in String-8, 'Öffnen' in String-11"));
+    EXPECT_EQ(
+        checker.FindingsOf(12)[0].Message,
+        QStringLiteral("the same native text is translated 'Öffnen' in String-8 in Dialog (1st of 2), 'Öffnen' in "
+                       "String-8 in Toolbar (2nd of 2)"));
     EXPECT_EQ(IdsOf(checker, 7), QStringList{QStringLiteral("inconsistent")});
     // "&Open...", "Op&en…" and "Open...": one text; "Ö&ffnen...", "Ö&ffnen..." and "&Öffnen…": one translation.
     for (const quint32 i : {1u, 13u, 14u})

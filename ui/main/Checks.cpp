@@ -67,8 +67,10 @@ void TMainform::CreateChecksControls() {
     MenuView->addAction(MenuWarnings);
     // Shown from the menu, the pane takes the keys, so that Enter can go to a finding at once.
     connect(MenuWarnings, &QAction::triggered, this, [this](bool Shown) {
-        if (Shown)
+        if (Shown) {
+            PlaceWarningsPane();
             WarningsView->setFocus(Qt::ShortcutFocusReason);
+        }
     });
 
     FindingPopup = new QMenu(this);

@@ -1,5 +1,7 @@
 #include "ui/main/FindGoTo.h"
 
+#include "model/StringNames.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -41,13 +43,42 @@ std::optional<qint32> ParseGoToEntry(QStringView Entry) {
     return qint32(value);
 }
 
-std::optional<TQMItemPlace> GoToTarget(const TQMLangProjectDB& ProjectDB, QStringView Entry) {
-    const std::optional<qint32> number = ParseGoToEntry(Entry);
-    if (!number || ProjectDB.ValueCount() < 1)
+std::optional<TQMGoToEntry> ParseGoToName(QStringView Entry) {
+    QStringView text = Entry.trimmed();
+    constexpr QStringView prefix = u"String-";
+    if (text.startsWith(prefix, Qt::CaseInsensitive))
+        text = text.sliced(prefix.size());
+    const qsizetype slash = text.indexOf(u'/');
+    TQMGoToEntry entry;
+    const std::optional<qint32> number = ParseGoToEntry(slash < 0 ? text : text.first(slash));
+    if (!number)
         return std::nullopt;
-    const qint32 n = std::clamp<qint32>(*number, 1, ProjectDB.ValueCount());
+    entry.Number = *number;
+    if (slash >= 0) {
+        const QStringView nth = text.sliced(slash + 1).trimmed();
+        const std::optional<qint32> n =
+            nth.startsWith(u'+') || nth.startsWith(u'-') ? std::nullopt : ParseGoToEntry(nth);
+        if (!n || *n < 1)
+            return std::nullopt;
+        entry.Nth = *n;
+    }
+    return entry;
+}
+
+std::optional<TQMItemPlace> GoToTarget(const TQMLangProjectDB& ProjectDB, QStringView Entry) {
+    const std::optional<TQMGoToEntry> entry = ParseGoToName(Entry);
+    if (!entry || ProjectDB.ValueCount() < 1)
+        return std::nullopt;
+    const qint32 n = std::clamp<qint32>(entry->Number, 1, ProjectDB.ValueCount());
+    qint32 index = n - 1;
+    if (entry->Nth > 1) {
+        // Only a later one of a shared label needs the names; a plain number is a place.
+        const TQMStringNames names(ProjectDB);
+        if (names.Number(index) == n)
+            index = names.Find(n, std::min(entry->Nth, names.ShareOf(index).Of));
+    }
     TQMItemPlace place;
-    if (!ProjectDB.FindValue(n - 1, place.GroupIndex, place.ValueIndex))
+    if (!ProjectDB.FindValue(index, place.GroupIndex, place.ValueIndex))
         return std::nullopt;
     return place;
 }

@@ -41,7 +41,21 @@ inline constexpr QStringView kGoToPrompt = u"Item:";
 // surrounding blanks allowed. Nothing for an empty entry, letters, or a number outside 32 bits.
 std::optional<qint32> ParseGoToEntry(QStringView Entry);
 
-// The string that Go To with this entry reaches: the entry counts strings from 1 over all groups,
-// and numbers below 1 or above the number of strings reach the first or the last string. Nothing
-// when the entry is no number or the project has no strings.
+// A Go To entry in full: "80" or "80/2", optionally written as the name "String-80"; Nth is 0
+// when no "/" part is given. Nothing for anything else, and for an Nth below 1.
+struct TQMGoToEntry {
+    qint32 Number = 0;
+    qint32 Nth = 0;
+    friend bool operator==(const TQMGoToEntry&, const TQMGoToEntry&) = default;
+};
+std::optional<TQMGoToEntry> ParseGoToName(QStringView Entry);
+
+// The string that Go To with this entry reaches. A number N reaches the string whose tree label
+// is String-N, which is the N-th string counted from 1 over all groups; where several strings
+// carry that label it is the first of them, and "N/2" reaches the second, "N/3" the third (as
+// their names say, "String-N in Layers (2nd of 3)"), an Nth beyond them the last. A number that
+// no label carries reaches the N-th string all the same (it stands where String-N would, and
+// shows the label of an earlier string with its native text). Numbers below 1 or above the
+// number of strings reach the first or the last string. Nothing when the entry is none of these
+// or the project has no strings.
 std::optional<TQMItemPlace> GoToTarget(const TQMLangProjectDB& ProjectDB, QStringView Entry);

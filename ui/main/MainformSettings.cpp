@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,9 @@ QRect FirstMonitor() {
     return screens.isEmpty() ? QRect() : screens.first()->geometry();
 }
 
+// Wider than this, a pane below the tree would take rows the width leaves unused beside it.
+constexpr int kWideWindow = 1600;
+
 int MenuBarHeight(const QMenuBar* Menu) {
     if (!Menu || Menu->isNativeMenuBar())
         return 0;
@@ -87,6 +91,12 @@ void TMainform::LoadSettings() {
         if (settings.contains(QStringLiteral("WindowState")) &&
             ReadInteger(settings, QStringLiteral("WindowState")) == 1)
             setWindowState(windowState() | Qt::WindowMaximized);
+        // The panes where the translator left them; a placement of another version is let go.
+        // The Warnings pane counts as placed once it has been shown: until then a wide window
+        // still puts it beside the tree.
+        if (const QVariant docks = settings.value(QStringLiteral("Docks")); docks.typeId() == QMetaType::QByteArray)
+            FDocksPlaced = restoreState(docks.toByteArray()) &&
+                           settings.value(QStringLiteral("WarningsPlaced")).toString() == QStringLiteral("1");
         if (settings.contains(QStringLiteral("WelcomeDialog")))
             FWelcomeDialog = ReadString(settings, QStringLiteral("WelcomeDialog")) == QStringLiteral("1");
         if (settings.contains(QStringLiteral("HighlightSyntax")))
@@ -119,6 +129,8 @@ void TMainform::SaveSettings() {
         settings.setValue(QStringLiteral("WelcomeDialog"), FlagText(FWelcomeDialog));
         settings.setValue(QStringLiteral("HighlightSyntax"), FlagText(FSyntaxHighlight));
         settings.setValue(QStringLiteral("HighlightStrings"), FlagText(FHighlightStrings));
+        settings.setValue(QStringLiteral("Docks"), saveState());
+        settings.setValue(QStringLiteral("WarningsPlaced"), FlagText(FDocksPlaced));
         if (isMaximized()) {
             // The placement of the restored window from an earlier run stays as it was.
             settings.setValue(QStringLiteral("WindowState"), 1);
@@ -133,4 +145,14 @@ void TMainform::SaveSettings() {
     } catch (...) {
         ShowErrorMessage();
     }
+}
+
+void TMainform::PlaceWarningsPane() {
+    if (std::exchange(FDocksPlaced, true))
+        return;
+    if (width() <= kWideWindow)
+        return;
+    // Beside the tree and the editor, a third of the width: the tree keeps its rows.
+    addDockWidget(Qt::RightDockWidgetArea, WarningsPane);
+    resizeDocks({WarningsPane}, {width() / 3}, Qt::Horizontal);
 }

@@ -415,6 +415,9 @@ private:
     void FormClose();
     void LoadSettings();
     void SaveSettings();
+    // Where the Warnings pane opens the first time it is shown with no placement remembered:
+    // beside the tree on a wide window, below it otherwise.
+    void PlaceWarningsPane();
     // The folder of the file last confirmed in a file dialog, kept in the settings; empty when
     // none is known.
     QString LoadLastFolder() const;
@@ -559,6 +562,7 @@ private:
     std::unique_ptr<TQMPrompts> FOwnPrompts;
     TQMPrompts* FPrompts = nullptr;
     bool FPlacedOnScreen = false;
+    bool FDocksPlaced = false; // the panes stand where the settings or the translator put them
 
     TQMKeepingPreferences FKeeping;
 

@@ -25,7 +25,8 @@ bool ByString(const TQMCheckFinding& Finding, quint32 String) {
 
 } // namespace
 
-TQMWarningsModel::TQMWarningsModel(const TQMLangProjectDB& DB, QObject* Parent) : QAbstractItemModel(Parent), FDB(DB) {}
+TQMWarningsModel::TQMWarningsModel(const TQMLangProjectDB& DB, QObject* Parent, TQMStringNamer Namer)
+    : QAbstractItemModel(Parent), FDB(DB), FNamer(std::move(Namer)) {}
 
 void TQMWarningsModel::SetImages(const QIcon& Error, const QIcon& Warning) {
     FImages[0] = Error;
@@ -219,6 +220,8 @@ QVariant TQMWarningsModel::FindingData(const TQMCheckFinding& Finding, int Colum
     case Qt::DisplayRole:
         switch (Column) {
         case ColumnString: {
+            if (FNamer)
+                return FNamer(Finding.String);
             qint32 group = 0;
             qint32 value = 0;
             if (!FDB.FindValue(qint32(Finding.String), group, value))
@@ -233,6 +236,8 @@ QVariant TQMWarningsModel::FindingData(const TQMCheckFinding& Finding, int Colum
             return {};
         }
     case Qt::ToolTipRole:
+        if (Column == ColumnString)
+            return FindingData(Finding, Column, Qt::DisplayRole);
         return Column == ColumnMessage ? QVariant(Finding.Message) : QVariant();
     case Qt::DecorationRole:
         return Column == ColumnString ? QVariant(FImages[error ? 0 : 1]) : QVariant();

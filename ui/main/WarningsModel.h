@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,7 +23,8 @@ class TQMWarningsModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum TQMColumn : int {
-        ColumnString,  // "String-<number>", or the group's name and how many findings it has
+        ColumnString,  // the string's name ("String-80", "String-80 in Layers (2nd of 2)"), or the group's
+                       // name and how many findings it has
         ColumnCheck,   // the check's id
         ColumnMessage, // what differs
         kColumnCount
@@ -34,8 +36,10 @@ public:
         SeverityRole,
     };
 
-    // DB must outlive the model. It starts empty.
-    explicit TQMWarningsModel(const TQMLangProjectDB& DB, QObject* Parent = nullptr);
+    // The name a finding row gives its string (model/StringNames.h), from its global index.
+    using TQMStringNamer = std::function<QString(quint32)>;
+    // DB must outlive the model. It starts empty. Without Namer, a row shows the tree's label.
+    explicit TQMWarningsModel(const TQMLangProjectDB& DB, QObject* Parent = nullptr, TQMStringNamer Namer = {});
 
     void SetImages(const QIcon& Error, const QIcon& Warning);
     // Shows All, the findings of the whole project in project order.
@@ -75,6 +79,7 @@ private:
     QVariant FindingData(const TQMCheckFinding& Finding, int Column, int Role) const;
 
     const TQMLangProjectDB& FDB;
+    TQMStringNamer FNamer;
     std::vector<TQMGroupRows> FGroups; // ordered by group index
     qsizetype FCount = 0;
     QIcon FImages[2];

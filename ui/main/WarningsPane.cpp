@@ -13,7 +13,8 @@ TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
     : QDockWidget(QStringLiteral("Warnings"), Parent), FSession(Session) {
     setObjectName(QStringLiteral("WarningsPane"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    WarningsModel = new TQMWarningsModel(FSession.DB(), this);
+    WarningsModel = new TQMWarningsModel(FSession.DB(), this,
+                                         [this](quint32 String) { return FSession.StringName(qint32(String)); });
     WarningsModel->setObjectName(QStringLiteral("WarningsModel"));
     WarningsModel->SetImages(FindingImage(TQMFindingGlyph::Error), FindingImage(TQMFindingGlyph::Warning));
     WarningsView = new TQMRowTreeView(this);
@@ -24,7 +25,8 @@ TQMWarningsPane::TQMWarningsPane(TQMProjectSession& Session, QWidget* Parent)
     WarningsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     WarningsView->setAllColumnsShowFocus(true);
     WarningsView->setExpandsOnDoubleClick(false);
-    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 140);
+    // Room for a shared label's name, "String-80 in Layers (2nd of 2)".
+    WarningsView->header()->resizeSection(TQMWarningsModel::ColumnString, 230);
     WarningsView->header()->resizeSection(TQMWarningsModel::ColumnCheck, 110);
     WarningsView->header()->setStretchLastSection(true);
     setWidget(WarningsView);

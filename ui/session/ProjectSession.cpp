@@ -154,6 +154,11 @@ std::optional<TQMStringState> TQMProjectSession::StringState(qint32 Index) const
     return TQMStringState::Of(*item);
 }
 
+QString TQMProjectSession::StringName(qint32 Index) const {
+    // The checker's names: made once per project, as its messages name the strings.
+    return FChecker ? FChecker->Names().Name(Index) : QString();
+}
+
 QString TQMProjectSession::StringCaption(qint32 Index) const {
     const pQMLangItem item = ItemAt(Index);
     return item ? StringCaptionOf(*FDB, *item) : QString();

@@ -95,6 +95,10 @@ public:
     std::optional<TQMStringState> StringState(qint32 Index) const;
     // "String-<number>" as the tree names string Index; empty when there is no such string.
     QString StringCaption(qint32 Index) const;
+    // The name messages give string Index: its tree label, with its group and place among those
+    // sharing the label when several do ("String-80 in Layers (2nd of 2)"); empty when there is
+    // no such string.
+    QString StringName(qint32 Index) const;
     // The strings by native text, for the history of the focused string.
     TQMSameTextIndex& SameText() { return FSameText; }
 
