@@ -143,7 +143,7 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 22); // with the separators, Import into Memory and Export Memory
     EXPECT_EQ(f.MenuEdit->actions().size(), 21); // with Apply to All Identical
-    EXPECT_EQ(f.MenuView->actions().size(), 2);  // Warnings, Suggestions
+    EXPECT_EQ(f.MenuView->actions().size(), 3);  // Warnings, Suggestions, Concordance
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 
@@ -171,7 +171,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 35); // the memory brought four
+    EXPECT_EQ(commands, 36); // the memory brought four, the concordance one
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

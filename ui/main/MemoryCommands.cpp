@@ -2,6 +2,7 @@
 // Apply to All Identical spreads the focused string's translation.
 #include "model/LangProjectDB.h"
 #include "operations/ApplyToAll.h"
+#include "ui/main/ConcordancePane.h"
 #include "ui/main/EditorPane.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/MemoryService.h"
@@ -13,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "memory/TranslationMemory.h"
 
@@ -78,6 +81,8 @@ void TMainform::CreateMemoryControls() {
     QAction* before = import >= 0 && import + 1 < file.size() ? file[import + 1] : nullptr;
     MenuFile->insertAction(before, MenuImportIntoMemory);
     MenuFile->insertAction(before, MenuExportMemory);
+
+    CreateConcordanceControls();
 
     // A save whose strings could not reach the memory is still saved: said, not asked.
     connect(MemoryService, &TQMMemoryService::MemoryFailed, this,
@@ -167,4 +172,32 @@ void TMainform::MenuApplyToAllIdenticalClick() {
         ShowStatusMessage(changed == 1 ? QStringLiteral("1 string changed.")
                                        : QStringLiteral("%1 strings changed.").arg(changed));
     });
+}
+
+void TMainform::CreateConcordanceControls() {
+    ConcordancePane = new TQMConcordancePane(*FSession, *EditorPane, *MemoryService, this);
+    addDockWidget(Qt::RightDockWidgetArea, ConcordancePane);
+    ConcordancePane->hide();
+    // Ctrl+Shift+F: the wider search beside Find's Ctrl+F (the project and the memory), and a key
+    // the editors leave to the window, where Ctrl+K would be Previous Unfinished.
+    MenuConcordance = new QAction(QStringLiteral("&Concordance..."), this);
+    MenuConcordance->setObjectName(QStringLiteral("MenuConcordance"));
+    MenuConcordance->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(MenuConcordance, &QAction::triggered, this, [this] {
+        // A word selected in an editor is what the translator asks about; a translation still
+        // selected whole as it was loaded is not.
+        QString phrase;
+        for (QTextEdit* edit : {DefaultEdit, TranslationEdit}) {
+            const QTextCursor selected = edit->textCursor();
+            if (edit->hasFocus() && selected.hasSelection() &&
+                selected.selectedText().size() < edit->document()->characterCount() - 1)
+                phrase = selected.selectedText();
+        }
+        ConcordancePane->ShowAndSearch(phrase);
+    });
+    MenuView->addAction(MenuConcordance);
+    connect(EditorPane, &TQMEditorPane::EditorMenuRequested, ConcordancePane,
+            [this](QMenu* Menu, QTextEdit* Edit, int Position) {
+                ConcordancePane->AddSearchAction(*Menu, *Edit, Position);
+            });
 }
