@@ -504,6 +504,7 @@ private:
     void CreateChecksControls();
     void CreateMemoryControls();
     void CreateConcordanceControls();
+    void CreateGlossaryControls();
     // Adds the project as it is to the translation memory, on the memory's worker.
     void AddProjectToMemory();
     void MenuApplyToAllIdenticalClick();

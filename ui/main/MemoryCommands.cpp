@@ -2,8 +2,10 @@
 // Apply to All Identical spreads the focused string's translation.
 #include "model/LangProjectDB.h"
 #include "operations/ApplyToAll.h"
+#include "ui/dialogs/GlossaryFormUnit.h"
 #include "ui/main/ConcordancePane.h"
 #include "ui/main/EditorPane.h"
+#include "ui/main/GlossaryMarks.h"
 #include "ui/main/MainformUnit.h"
 #include "ui/main/MemoryService.h"
 #include "ui/main/Prompts.h"
@@ -83,6 +85,7 @@ void TMainform::CreateMemoryControls() {
     MenuFile->insertAction(before, MenuExportMemory);
 
     CreateConcordanceControls();
+    CreateGlossaryControls();
 
     // A save whose strings could not reach the memory is still saved: said, not asked.
     connect(MemoryService, &TQMMemoryService::MemoryFailed, this,
@@ -200,4 +203,30 @@ void TMainform::CreateConcordanceControls() {
             [this](QMenu* Menu, QTextEdit* Edit, int Position) {
                 ConcordancePane->AddSearchAction(*Menu, *Edit, Position);
             });
+}
+
+void TMainform::CreateGlossaryControls() {
+    GlossaryMarks = new TQMGlossaryMarks(*FSession, *EditorPane, this);
+    MenuGlossary = new QAction(QStringLiteral("G&lossary..."), this);
+    MenuGlossary->setObjectName(QStringLiteral("MenuGlossary"));
+    connect(MenuGlossary, &QAction::triggered, this, [this] {
+        RunCommand([this] {
+            if (!DBValid())
+                return;
+            // The glossary travels with the project, in a file beside it.
+            if (FileName().isEmpty()) {
+                FPrompts->ShowError(this, QStringLiteral("The glossary is kept beside the project's file. Save the "
+                                                         "project first."));
+                return;
+            }
+            TQMGlossaryDialog dialog(GlossaryPath(FileName()), this);
+            // Each change is written at once: the marks and the glossary check follow it.
+            connect(&dialog, &TQMGlossaryDialog::Saved, this, [this] { FSession->RefreshProvidedChecks(); });
+            FPrompts->RunDialog(dialog);
+        });
+    });
+    // After Apply to All Identical: the commands that bring in translations already made.
+    const QList<QAction*> edit = MenuEdit->actions();
+    const qsizetype after = edit.indexOf(MenuApplyToAllIdentical);
+    MenuEdit->insertAction(after >= 0 && after + 1 < edit.size() ? edit[after + 1] : nullptr, MenuGlossary);
 }
