@@ -10,7 +10,6 @@
 #include "ui/main/MemoryService.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/SuggestionsPane.h"
-#include "ui/main/WaitCursor.h"
 #include "ui/session/ProjectSession.h"
 #include "ui/session/UndoCommands.h"
 
@@ -69,6 +68,8 @@ void TMainform::CreateMemoryControls() {
         QStringLiteral(
             "Quillmark Language Project or TMX (*.Qlp *.tmx);;Quillmark Language Project (*.Qlp);;TMX (*.tmx)"),
         QStringLiteral("qlp"));
+    // Last year's projects and a colleague's TMX come in together, as one transaction.
+    MemoryImportDialog->SetMultiple(true);
     MemoryExportDialog = std::make_unique<TQMSaveDialog>(QStringLiteral("Export Memory"), QStringLiteral("TMX (*.tmx)"),
                                                          QStringLiteral("tmx"));
     MenuImportIntoMemory = new QAction(QStringLiteral("Import i&nto Memory..."), this);
@@ -115,40 +116,63 @@ bool TMainform::MemoryReady() {
     return true;
 }
 
+// A memory import or export at work on the worker: both commands wait for it, the status bar says
+// it, and the window goes on meanwhile.
+static void SetMemoryBusy(QAction* Import, QAction* Export, bool Busy) {
+    Import->setEnabled(!Busy);
+    Export->setEnabled(!Busy);
+}
+
 void TMainform::MenuImportIntoMemoryClick() {
     RunCommand([this] {
-        if (!MemoryReady() || !ShowFileDialog(*MemoryImportDialog))
+        if (!MenuImportIntoMemory->isEnabled() || !MemoryReady() || !ShowFileDialog(*MemoryImportDialog))
             return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMMemoryImport result = MemoryService->Import({MemoryImportDialog->FileName()});
-        cursor.reset();
-        if (!result.Ok) {
-            FPrompts->ShowError(this, result.Error + QStringLiteral("\n\nThe memory was not changed."));
+        const QStringList files = MemoryImportDialog->FileNames();
+        if (files.isEmpty())
             return;
-        }
-        QString text = QStringLiteral("%1 entries added, %2 updated, %3 kept, %4 skipped.")
-                           .arg(result.Added)
-                           .arg(result.Updated)
-                           .arg(result.Kept)
-                           .arg(result.Skipped);
-        if (!result.Notes.isEmpty())
-            text += QStringLiteral("\n\n") + result.Notes.join(QLatin1Char('\n'));
-        FPrompts->ShowInformation(this, text);
+        SetMemoryBusy(MenuImportIntoMemory, MenuExportMemory, true);
+        ShowStatusMessage(
+            files.size() == 1
+                ? QStringLiteral("Importing %1 into the memory\u2026").arg(QFileInfo(files.front()).fileName())
+                : QStringLiteral("Importing %1 files into the memory\u2026").arg(files.size()));
+        MemoryService->ImportLater(files, this, [this](const TQMMemoryImport& Result) {
+            SetMemoryBusy(MenuImportIntoMemory, MenuExportMemory, false);
+            ShowStatusMessage(QString());
+            if (!Result.Ok) {
+                FPrompts->ShowError(this, Result.Error + QStringLiteral("\n\nThe memory was not changed."));
+                return;
+            }
+            QString text = QStringLiteral("%1 entries added, %2 updated, %3 kept, %4 skipped.")
+                               .arg(Result.Added)
+                               .arg(Result.Updated)
+                               .arg(Result.Kept)
+                               .arg(Result.Skipped);
+            if (!Result.Notes.isEmpty())
+                text += QStringLiteral("\n\n") + Result.Notes.join(QLatin1Char('\n'));
+            FPrompts->ShowInformation(this, text);
+        });
     });
 }
 
 void TMainform::MenuExportMemoryClick() {
     RunCommand([this] {
-        if (!MemoryReady())
+        if (!MenuExportMemory->isEnabled() || !MemoryReady())
             return;
         // No project needs to be open: the memory is the translator's, not the project's.
         if (!ShowFileDialog(*MemoryExportDialog))
             return;
-        std::optional<TQMWaitCursor> cursor(std::in_place);
-        const TQMWriteResult result = MemoryService->ExportTmx(MemoryExportDialog->FileName());
-        cursor.reset();
-        if (!result)
-            FPrompts->ShowError(this, result.Message() + QStringLiteral("\n\nNothing was exported."));
+        const QString file = MemoryExportDialog->FileName();
+        SetMemoryBusy(MenuImportIntoMemory, MenuExportMemory, true);
+        ShowStatusMessage(QStringLiteral("Exporting the memory to %1\u2026").arg(QFileInfo(file).fileName()));
+        MemoryService->ExportLater(file, this, [this, file](const TQMWriteResult& Result) {
+            SetMemoryBusy(MenuImportIntoMemory, MenuExportMemory, false);
+            if (!Result) {
+                ShowStatusMessage(QString());
+                FPrompts->ShowError(this, Result.Message() + QStringLiteral("\n\nNothing was exported."));
+                return;
+            }
+            ShowStatusMessage(QStringLiteral("The memory was exported to %1.").arg(QFileInfo(file).fileName()));
+        });
     });
 }
 
