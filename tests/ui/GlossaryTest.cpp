@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include "tests/ui/UiTestUtil.h"
@@ -113,6 +115,14 @@ TEST_F(GlossaryTest, AltNumberInsertsTheTermsTranslationAsOneStep) {
     LoadProjectWithGlossary(kGlossary);
     ShowActive();
     FocusNode(0, 0);
+    // The pointer resting on "brush" in the native text asks for its tool tip.
+    QTextCursor brush(FForm->DefaultEdit->document());
+    brush.setPosition(26);
+    const QPoint at = FForm->DefaultEdit->cursorRect(brush).center();
+    QHelpEvent help(QEvent::ToolTip, at, FForm->DefaultEdit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(FForm->DefaultEdit->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("brush \u2192 Pinsel\nAlt+2 inserts the translation"));
+    QToolTip::hideText();
     FForm->TranslationEdit->setFocus();
     // The untouched translation is selected whole: the term takes its place.
     const int steps = FForm->UndoStack()->count();

@@ -1,5 +1,7 @@
 #include "ui/dialogs/GlossaryFormUnit.h"
 
+#include "ui/dialogs/QMDialog.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +27,7 @@ bool SameTerm(const QString& A, const QString& B) {
 TQMGlossaryDialog::TQMGlossaryDialog(const QString& FileName, QWidget* Parent) : QDialog(Parent), FFileName(FileName) {
     setObjectName(QStringLiteral("GlossaryDialog"));
     setWindowTitle(QStringLiteral("Glossary"));
+    setFont(QMDialogFont());
     auto* layout = new QVBoxLayout(this);
 
     SearchEdit = new QLineEdit(this);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -136,6 +137,12 @@ QString TQMConcordancePane::MarkedHtml(const QString& Text, const std::vector<TQ
 void TQMConcordancePane::ShowAndSearch(const QString& Phrase) {
     show();
     raise();
+    // A dock starts as narrow as its widest control; the texts of a hit need room.
+    if (!FSized) {
+        FSized = true;
+        if (auto* shell = qobject_cast<QMainWindow*>(parentWidget()); shell && !isFloating())
+            shell->resizeDocks({this}, {460}, Qt::Horizontal);
+    }
     if (!Phrase.trimmed().isEmpty()) {
         SearchEdit->setText(Phrase.trimmed());
         Search();

@@ -67,6 +67,7 @@ private:
     TQMEditorPane& FEditor;
     TQMMemoryService& FMemory;
     quint64 FGeneration = 0;
+    bool FSized = false;
     size_t FProjectHits = 0;
     std::vector<TQMConcordanceHit> FHits;
 };
