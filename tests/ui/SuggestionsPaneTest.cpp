@@ -33,6 +33,18 @@ protected:
         db.LangCode = kGerman;
         LoadProject(db);
     }
+    // The window project in German with one more string, complete, saved as Name; its path.
+    QString SaveEarlierProject(const QString& Name, const QString& Native, const QString& Translation) {
+        TQMLangProjectDB earlier;
+        FillWindowProject(earlier);
+        earlier.LangCode = kGerman;
+        pQMLangItem item = earlier.AddValue(QStringLiteral("Tools"), Native);
+        item->TValue = Translation;
+        item->IsTranslated = true;
+        const QString path = FDir.filePath(Name);
+        SaveProject(path, earlier);
+        return path;
+    }
     // Focuses the string and waits until the pane shows what the worker found for it.
     bool FocusAndWait(int Group, int Item) {
         QSignalSpy shown(FForm->SuggestionsPane, &TQMSuggestionsPane::SuggestionsShown);
@@ -150,14 +162,8 @@ TEST_F(SuggestionsPaneTest, ImportsAProjectIntoTheMemoryAndExportsItAsTmx) {
 // Several files at once, on the memory's worker: the command returns at once with the status bar
 // saying what goes on, and the result comes when the worker is done.
 TEST_F(SuggestionsPaneTest, ImportsSeveralFilesAtOnceWithoutWaitingForThem) {
-    TQMLangProjectDB earlier;
-    FillWindowProject(earlier);
-    earlier.LangCode = kGerman;
-    pQMLangItem blend = earlier.AddValue(QStringLiteral("Tools"), QStringLiteral("Blend softly"));
-    blend->TValue = QStringLiteral("Weich überblenden");
-    blend->IsTranslated = true;
-    const QString project = FDir.filePath(QStringLiteral("earlier.qlp"));
-    SaveProject(project, earlier);
+    const QString project = SaveEarlierProject(QStringLiteral("earlier.qlp"), QStringLiteral("Blend softly"),
+                                               QStringLiteral("Weich überblenden"));
     const QString tmx = FDir.filePath(QStringLiteral("colleague.tmx"));
     QFile file(tmx);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -193,14 +199,8 @@ TEST_F(SuggestionsPaneTest, ImportsSeveralFilesAtOnceWithoutWaitingForThem) {
 
 // A file that cannot be read is said with its name, and nothing of the others stays.
 TEST_F(SuggestionsPaneTest, AnImportThatFailsChangesNothing) {
-    TQMLangProjectDB earlier;
-    FillWindowProject(earlier);
-    earlier.LangCode = kGerman;
-    pQMLangItem blur = earlier.AddValue(QStringLiteral("Tools"), QStringLiteral("Blur radius"));
-    blur->TValue = QStringLiteral("Weichzeichnerradius");
-    blur->IsTranslated = true;
-    const QString project = FDir.filePath(QStringLiteral("good.qlp"));
-    SaveProject(project, earlier);
+    const QString project = SaveEarlierProject(QStringLiteral("good.qlp"), QStringLiteral("Blur radius"),
+                                               QStringLiteral("Weichzeichnerradius"));
     const QString broken = FDir.filePath(QStringLiteral("broken.tmx"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -141,20 +141,6 @@ TQMWriteResult TQMMemoryService::ExportNow(const QString& FileName) {
                                    FMemory ? FMemory->Status().Reason : QStringLiteral("There is no memory."));
 }
 
-TQMMemoryImport TQMMemoryService::Import(const QStringList& Files) {
-    TQMMemoryImport result;
-    QMetaObject::invokeMethod(
-        FContext, [this, &result, &Files] { result = ImportNow(Files); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
-TQMWriteResult TQMMemoryService::ExportTmx(const QString& FileName) {
-    std::optional<TQMWriteResult> result;
-    QMetaObject::invokeMethod(
-        FContext, [this, &result, &FileName] { result = ExportNow(FileName); }, Qt::BlockingQueuedConnection);
-    return *result;
-}
-
 void TQMMemoryService::ImportLater(const QStringList& Files, QObject* Receiver,
                                    std::function<void(TQMMemoryImport)> Done) {
     QMetaObject::invokeMethod(FContext, [this, Files, Receiver, Done] {

@@ -55,13 +55,11 @@ public:
     // Returns once everything asked before has been done (for closing and for tests).
     void WaitForIdle();
 
-    // The commands of the File menu wait for the worker: the translator asked and waits anyway.
+    // The File menu's commands ask these two and wait for the answer: opening is quick.
     // How the memory opened (it is opened now when it was not yet).
     TQMMemoryStatus Status();
     // Keeps the damaged or newer memory aside (KeptAs: its new name) and opens a new one.
     TQMMemoryStatus StartNewBeside(QString& KeptAs);
-    TQMMemoryImport Import(const QStringList& Files);
-    TQMWriteResult ExportTmx(const QString& FileName);
 
 signals:
     // The memory could not be opened or written: Message names the file and the reason.
