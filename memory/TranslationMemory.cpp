@@ -308,6 +308,11 @@ TQMMemoryStatus TQMTranslationMemory::StartNewBeside(QString& KeptAs) {
     return Open(FFileName);
 }
 
+// A null text binds as SQL NULL, which the text columns refuse: "no group" is stored as "".
+static QString NotNull(const QString& Text) {
+    return Text.isNull() ? QStringLiteral("") : Text;
+}
+
 bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Counts, QString& Error) {
     if (!FFind) {
         FFind = std::make_unique<QSqlQuery>(Database());
@@ -326,7 +331,7 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
     }
     QSqlQuery& find = *FFind;
     find.addBindValue(Entry.Native);
-    find.addBindValue(Entry.Group);
+    find.addBindValue(NotNull(Entry.Group));
     find.addBindValue(Entry.Lang);
     if (!find.exec()) {
         Error = QueryError(find);
@@ -343,9 +348,9 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
             return true;
         }
         write = FUpdate.get();
-        write->addBindValue(Entry.Translation);
+        write->addBindValue(NotNull(Entry.Translation));
         write->addBindValue(MatchText(Entry.Translation));
-        write->addBindValue(Entry.Project);
+        write->addBindValue(NotNull(Entry.Project));
         write->addBindValue(TimeValue(Entry.Time));
         write->addBindValue(id);
         ++Counts.Updated;
@@ -353,10 +358,10 @@ bool TQMTranslationMemory::Put(const TQMMemoryEntry& Entry, TQMMemoryImport& Cou
         find.finish();
         write = FInsert.get();
         write->addBindValue(Entry.Native);
-        write->addBindValue(Entry.Translation);
+        write->addBindValue(NotNull(Entry.Translation));
         write->addBindValue(Entry.Lang);
-        write->addBindValue(Entry.Group);
-        write->addBindValue(Entry.Project);
+        write->addBindValue(NotNull(Entry.Group));
+        write->addBindValue(NotNull(Entry.Project));
         write->addBindValue(TimeValue(Entry.Time));
         write->addBindValue(MatchText(Entry.Native));
         write->addBindValue(MatchText(Entry.Translation));
@@ -649,7 +654,7 @@ std::optional<QString> TQMTranslationMemory::ExactTranslation(const QString& Nat
     query.addBindValue(NativeText);
     query.addBindValue(Lang);
     if (Group)
-        query.addBindValue(*Group);
+        query.addBindValue(NotNull(*Group));
     if (!query.exec()) {
         FLastError = QueryError(query);
         return std::nullopt;

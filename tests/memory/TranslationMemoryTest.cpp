@@ -263,7 +263,8 @@ TEST_F(Memory, TmxRoundTripsAndADamagedFileInAnImportChangesNothing) {
     SaveProject(Path("more.qlp"), more);
     const TQMMemoryImport failed = second.Import({Path("more.qlp"), Path("bad.tmx")});
     EXPECT_FALSE(failed.Ok);
-    EXPECT_TRUE(failed.Error.startsWith(Path("bad.tmx") + QStringLiteral(":3: "))) << failed.Error.toStdString();
+    // Line 4 holds the mismatched tag; the unit on line 3, without a group, is a good one.
+    EXPECT_TRUE(failed.Error.startsWith(Path("bad.tmx") + QStringLiteral(":4: "))) << failed.Error.toStdString();
     EXPECT_EQ(Entries(second), 3);
     EXPECT_EQ(second.ExactTranslation(QStringLiteral("Save"), kGerman), std::nullopt);
     EXPECT_EQ(second.ExactTranslation(QStringLiteral("New"), kGerman), std::nullopt);
@@ -271,6 +272,29 @@ TEST_F(Memory, TmxRoundTripsAndADamagedFileInAnImportChangesNothing) {
     WriteFile(Path("cut.qlp"), ReadFile(Path("a.qlp")).chopped(3));
     EXPECT_FALSE(second.Import({Path("more.qlp"), Path("cut.qlp")}).Ok);
     EXPECT_EQ(Entries(second), 3);
+}
+
+// Another tool's TMX names no group and no project: its units are kept under no group, and the
+// same file imported again finds them there.
+TEST_F(Memory, ATmxWithoutGroupsImportsAndImportsAgainAsKept) {
+    TQMTranslationMemory memory;
+    ASSERT_TRUE(memory.Open(Path()));
+    WriteFile(Path("other.tmx"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\"><header creationtool=\"hand\" "
+              "creationtoolversion=\"1\" segtype=\"sentence\" o-tmf=\"none\" adminlang=\"en\" srclang=\"en\" "
+              "datatype=\"plaintext\"/><body>\n"
+              "<tu><tuv xml:lang=\"en\"><seg>Smudge</seg></tuv><tuv xml:lang=\"de-DE\"><seg>Wischen</seg></tuv></tu>\n"
+              "</body></tmx>\n");
+    TQMMemoryImport imported = memory.Import({Path("other.tmx")});
+    ASSERT_TRUE(imported.Ok) << imported.Error.toStdString();
+    EXPECT_EQ(imported.Added, 1);
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Smudge"), kGerman), QStringLiteral("Wischen"));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Smudge"), kGerman, QString()), QStringLiteral("Wischen"));
+    imported = memory.Import({Path("other.tmx")});
+    ASSERT_TRUE(imported.Ok) << imported.Error.toStdString();
+    EXPECT_EQ(imported.Added, 0);
+    EXPECT_EQ(imported.Kept, 1);
+    EXPECT_EQ(Entries(memory), 1);
 }
 
 TEST_F(Memory, TwoWritersAtOnceLoseNothing) {

@@ -29,6 +29,8 @@ public:
     ~TQMFakePrompts() override;
 
     void ExpectFile(bool Ok, const QString& FileName = {});
+    // A dialog that takes several files is confirmed with FileNames chosen.
+    void ExpectFiles(const QStringList& FileNames);
     // The file dialog is confirmed as it opens, as pressing Enter would: its preset name in its
     // folder.
     void ExpectFileAsOffered();
@@ -65,6 +67,7 @@ private:
         int Result = 0;
         std::function<void(QDialog&)> Script;
         bool AsOffered = false;
+        QStringList Files = {};
     };
     // The next scripted answer if it is of the given kind; nullptr (and a failure) otherwise.
     const TQMExpected* Take(TQMKind Kind, const QString& What);

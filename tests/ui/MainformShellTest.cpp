@@ -142,8 +142,8 @@ TEST_F(MainformShellTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
     EXPECT_EQ(ShownCaption(f.MenuView->title()), QStringLiteral("View"));
     EXPECT_EQ(ShownCaption(f.MenuInfo->title()), QStringLiteral("Info"));
     EXPECT_EQ(f.MenuFile->actions().size(), 22); // with the separators, Import into Memory and Export Memory
-    EXPECT_EQ(f.MenuEdit->actions().size(), 21); // with Apply to All Identical
-    EXPECT_EQ(f.MenuView->actions().size(), 2);  // Warnings, Suggestions
+    EXPECT_EQ(f.MenuEdit->actions().size(), 22); // with Apply to All Identical, Glossary
+    EXPECT_EQ(f.MenuView->actions().size(), 3);  // Warnings, Suggestions, Concordance
     EXPECT_EQ(f.MenuInfo->actions().size(), 3);
 }
 
@@ -171,7 +171,7 @@ TEST_F(MainformShellTest, EveryMenuCommandHasAKeyboardPath) {
             items.insert(key);
         }
     }
-    EXPECT_EQ(commands, 35); // the memory brought four
+    EXPECT_EQ(commands, 37); // the memory brought four, the concordance and the glossary one each
 }
 
 TEST_F(MainformShellTest, AltAndTheAcceleratorsRunACommandWithoutAShortcut) {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUndoStack>
 
@@ -31,6 +32,18 @@ protected:
         FillWindowProject(db);
         db.LangCode = kGerman;
         LoadProject(db);
+    }
+    // The window project in German with one more string, complete, saved as Name; its path.
+    QString SaveEarlierProject(const QString& Name, const QString& Native, const QString& Translation) {
+        TQMLangProjectDB earlier;
+        FillWindowProject(earlier);
+        earlier.LangCode = kGerman;
+        pQMLangItem item = earlier.AddValue(QStringLiteral("Tools"), Native);
+        item->TValue = Translation;
+        item->IsTranslated = true;
+        const QString path = FDir.filePath(Name);
+        SaveProject(path, earlier);
+        return path;
     }
     // Focuses the string and waits until the pane shows what the worker found for it.
     bool FocusAndWait(int Group, int Item) {
@@ -130,18 +143,80 @@ TEST_F(SuggestionsPaneTest, ImportsAProjectIntoTheMemoryAndExportsItAsTmx) {
     FPrompts.ExpectFile(true, project);
     FPrompts.ExpectInformation();
     FForm->MenuImportIntoMemory->trigger();
-    ASSERT_TRUE(FPrompts.AllAnswered());
+    // The import runs on the memory's worker; its result comes back to the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FPrompts.AllAnswered(); }, 10000));
     EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("added")));
 
     const QString tmx = FDir.filePath(QStringLiteral("memory.tmx"));
     FPrompts.ExpectFile(true, tmx);
     FForm->MenuExportMemory->trigger();
     ASSERT_TRUE(FPrompts.AllAnswered());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->MenuExportMemory->isEnabled(); }, 10000));
     QFile file(tmx);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("<tmx")));
     EXPECT_TRUE(written.contains(QStringLiteral("Stift")));
+}
+
+// Several files at once, on the memory's worker: the command returns at once with the status bar
+// saying what goes on, and the result comes when the worker is done.
+TEST_F(SuggestionsPaneTest, ImportsSeveralFilesAtOnceWithoutWaitingForThem) {
+    const QString project = SaveEarlierProject(QStringLiteral("earlier.qlp"), QStringLiteral("Blend softly"),
+                                               QStringLiteral("Weich überblenden"));
+    const QString tmx = FDir.filePath(QStringLiteral("colleague.tmx"));
+    QFile file(tmx);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<tmx version=\"1.4\"><header creationtool=\"hand\" creationtoolversion=\"1\" segtype=\"sentence\" "
+               "o-tmf=\"none\" adminlang=\"en\" srclang=\"en\" datatype=\"plaintext\"/><body>\n"
+               "<tu><tuv xml:lang=\"en\"><seg>Smudge tool</seg></tuv><tuv "
+               "xml:lang=\"de-DE\"><seg>Wischfinger</seg></tuv></tu>\n"
+               "</body></tmx>\n");
+    file.close();
+
+    FPrompts.ExpectFiles({project, tmx});
+    FPrompts.ExpectInformation();
+    FForm->MenuImportIntoMemory->trigger();
+    // Nothing is answered before the window's own events run again: the UI thread did not wait.
+    EXPECT_FALSE(FPrompts.AllAnswered());
+    EXPECT_EQ(FForm->StatusMessage->Text(), QStringLiteral("Importing 2 files into the memory\u2026"));
+    EXPECT_FALSE(FForm->MenuImportIntoMemory->isEnabled());
+    EXPECT_FALSE(FForm->MenuExportMemory->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FPrompts.AllAnswered(); }, 10000));
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("added")))
+        << FPrompts.Asked.back().Text.toStdString();
+    EXPECT_TRUE(FForm->MenuImportIntoMemory->isEnabled());
+    EXPECT_EQ(FForm->StatusMessage->Text(), QString());
+
+    TQMTranslationMemory memory;
+    ASSERT_TRUE(memory.Open(FForm->MemoryService->MemoryFile()));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Blend softly"), kGerman),
+              std::optional<QString>(QStringLiteral("Weich überblenden")));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Smudge tool"), kGerman),
+              std::optional<QString>(QStringLiteral("Wischfinger")));
+}
+
+// A file that cannot be read is said with its name, and nothing of the others stays.
+TEST_F(SuggestionsPaneTest, AnImportThatFailsChangesNothing) {
+    const QString project = SaveEarlierProject(QStringLiteral("good.qlp"), QStringLiteral("Blur radius"),
+                                               QStringLiteral("Weichzeichnerradius"));
+    const QString broken = FDir.filePath(QStringLiteral("broken.tmx"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<tmx version=\"1.4\"><header/><body><tu>");
+    file.close();
+
+    FPrompts.ExpectFiles({project, broken});
+    FPrompts.ExpectError();
+    FForm->MenuImportIntoMemory->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FPrompts.AllAnswered(); }, 10000));
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("broken.tmx")))
+        << FPrompts.Asked.back().Text.toStdString();
+    EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("The memory was not changed.")));
+    TQMTranslationMemory memory;
+    ASSERT_TRUE(memory.Open(FForm->MemoryService->MemoryFile()));
+    EXPECT_EQ(memory.ExactTranslation(QStringLiteral("Blur radius"), kGerman), std::nullopt);
 }
 
 TEST_F(SuggestionsPaneTest, ADamagedMemoryIsSaidAndANewOneStartedBesideIt) {

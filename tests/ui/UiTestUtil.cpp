@@ -47,6 +47,10 @@ void TQMFakePrompts::ExpectFile(bool Ok, const QString& FileName) {
     FQueue.push_back({TQMKind::File, TQMAnswer::Cancel, Ok, FileName, 0, {}});
 }
 
+void TQMFakePrompts::ExpectFiles(const QStringList& FileNames) {
+    FQueue.push_back({TQMKind::File, TQMAnswer::Cancel, true, {}, 0, {}, false, FileNames});
+}
+
 void TQMFakePrompts::ExpectFileAsOffered() {
     FQueue.push_back({TQMKind::File, TQMAnswer::Cancel, true, {}, 0, {}, true});
 }
@@ -104,6 +108,9 @@ bool TQMFakePrompts::ChooseFile(QWidget*, TQMFileDialog& Dialog) {
         // A dialog without a folder of its own would resolve the name in the working folder.
         const QString folder = Dialog.Folder().isEmpty() ? QDir::currentPath() : Dialog.Folder();
         Dialog.SetFileName(QDir(folder).filePath(Dialog.FileName()));
+    } else if (!answer->Files.isEmpty()) {
+        EXPECT_TRUE(Dialog.Multiple()) << "several files for a dialog that takes one";
+        Dialog.SetFileNames(answer->Files);
     } else {
         Dialog.SetFileName(answer->Text);
     }

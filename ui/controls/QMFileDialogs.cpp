@@ -51,7 +51,9 @@ bool TQMFileDialog::Execute(QWidget* Parent) {
     QFileDialog dialog(Parent, FTitle, FFolder, FFilter);
     dialog.setIconProvider(&iconProvider);
     dialog.setAcceptMode(FKind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(FKind == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(FKind != Kind::Open ? QFileDialog::AnyFile
+                       : FMultiple         ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(FDefaultExt);
     dialog.setOption(QFileDialog::ReadOnly, false);
     // Projects come as sample.qlp and SAMPLE.QLP alike: the pattern ignores letter case.
@@ -60,6 +62,6 @@ bool TQMFileDialog::Execute(QWidget* Parent) {
         dialog.selectFile(FFolder.isEmpty() ? FFileName : QDir(FFolder).filePath(FFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    FFileName = dialog.selectedFiles().constFirst();
+    SetFileNames(dialog.selectedFiles());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QFileIconProvider>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,7 +38,22 @@ public:
     QString DefaultExt() const { return FDefaultExt; }
     // The full path last confirmed, or the preset before the dialog is shown.
     QString FileName() const { return FFileName; }
-    void SetFileName(const QString& FileName) { FFileName = FileName; }
+    void SetFileName(const QString& FileName) {
+        FFileName = FileName;
+        FFileNames.clear();
+    }
+    // An Open dialog that takes several files at once; FileName is then the first of them.
+    bool Multiple() const { return FMultiple; }
+    void SetMultiple(bool Multiple) { FMultiple = Multiple; }
+    // The files last confirmed: those chosen in a Multiple dialog, else FileName alone (none when
+    // it is empty).
+    QStringList FileNames() const {
+        return !FFileNames.isEmpty() ? FFileNames : FFileName.isEmpty() ? QStringList() : QStringList{FFileName};
+    }
+    void SetFileNames(const QStringList& FileNames) {
+        FFileName = FileNames.isEmpty() ? QString() : FileNames.front();
+        FFileNames = FileNames;
+    }
     // The folder the dialog opens in, and in which the preset name is meant; empty leaves the
     // folder to the platform.
     QString Folder() const { return FFolder; }
@@ -54,7 +70,9 @@ private:
     QString FFilter;
     QString FDefaultExt;
     QString FFileName;
+    QStringList FFileNames;
     QString FFolder;
+    bool FMultiple = false;
 };
 
 class TQMOpenDialog : public TQMFileDialog {

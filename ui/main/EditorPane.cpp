@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -234,7 +235,15 @@ void TQMEditorPane::CreateControls() {
     StatusBar->insertWidget(2, StatusProgress);
     // The spelling underline and menu and the fit counter of the translation editor; a missing
     // dictionary is told once here rather than word by word.
-    InstallSpelling(*TranslationEdit, FSession, [this](const QString& Text) { InsertAtCaret(Text); });
+    InstallSpelling(
+        *TranslationEdit, FSession, [this](const QString& Text) { InsertAtCaret(Text); },
+        [this](QMenu& Menu, int Position) { emit EditorMenuRequested(&Menu, TranslationEdit, Position); });
+    DefaultEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DefaultEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        const std::unique_ptr<QMenu> menu(DefaultEdit->createStandardContextMenu(At));
+        emit EditorMenuRequested(menu.get(), DefaultEdit, DefaultEdit->cursorForPosition(At).position());
+        menu->exec(DefaultEdit->viewport()->mapToGlobal(At));
+    });
     StatusBar->addPermanentWidget(new TQMFitCounter(*TranslationEdit, FSession, StatusBar));
     connect(&FSession, &TQMProjectSession::ProvidedChecksMessage, StatusBar,
             [this](const QString& Message) { StatusBar->showMessage(Message, 15000); });

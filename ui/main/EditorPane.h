@@ -94,6 +94,9 @@ signals:
     // The history entry of string Source was chosen for string Index.
     void HistoryPicked(qint32 Index, qint32 Source);
     void FindingMenuRequested(const TQMCheckFinding& Finding, const QPoint& GlobalPos);
+    // The context menu of Edit (the native text or the translation) is about to show, opened at
+    // document position Position: the other panes add their actions to Menu.
+    void EditorMenuRequested(QMenu* Menu, QTextEdit* Edit, int Position);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -55,6 +55,8 @@ class TQMRowTreeView;
 class TQMWarningsModel;
 class TQMMemoryService;
 class TQMSuggestionsPane;
+class TQMConcordancePane;
+class TQMGlossaryMarks;
 struct TQMRecoveryCopy;
 
 // The editor's main window: the menus and the tool bar with every command, the tree of the
@@ -253,6 +255,12 @@ public:
     QAction* MenuExportMemory = nullptr;
     std::unique_ptr<TQMOpenDialog> MemoryImportDialog;
     std::unique_ptr<TQMSaveDialog> MemoryExportDialog;
+    // The concordance dock and View > Concordance (Ctrl+Shift+F); the glossary's marks in the native
+    // text with Alt+1..9, and Edit > Glossary (MemoryCommands.cpp).
+    TQMConcordancePane* ConcordancePane = nullptr;
+    QAction* MenuConcordance = nullptr;
+    TQMGlossaryMarks* GlossaryMarks = nullptr;
+    QAction* MenuGlossary = nullptr;
     QMenu* MenuInfo = nullptr;
     QAction* MenuWelcome = nullptr;
     QAction* MenuAbout = nullptr;
@@ -504,6 +512,8 @@ private:
     // Checks (Checks.cpp).
     void CreateChecksControls();
     void CreateMemoryControls();
+    void CreateConcordanceControls();
+    void CreateGlossaryControls();
     // Adds the project as it is to the translation memory, on the memory's worker.
     void AddProjectToMemory();
     void MenuApplyToAllIdenticalClick();

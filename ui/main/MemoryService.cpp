@@ -125,35 +125,47 @@ TQMMemoryStatus TQMMemoryService::StartNewBeside(QString& KeptAs) {
     return status;
 }
 
-TQMMemoryImport TQMMemoryService::Import(const QStringList& Files) {
+TQMMemoryImport TQMMemoryService::ImportNow(const QStringList& Files) {
+    if (TQMTranslationMemory* memory = Memory())
+        return memory->Import(Files);
     TQMMemoryImport result;
-    QMetaObject::invokeMethod(
-        FContext,
-        [this, &result, &Files] {
-            if (TQMTranslationMemory* memory = Memory()) {
-                result = memory->Import(Files);
-            } else {
-                result.Ok = false;
-                result.Error = FMemory ? FMemory->Status().Message() : QStringLiteral("There is no memory.");
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    result.Ok = false;
+    result.Error = FMemory ? FMemory->Status().Message() : QStringLiteral("There is no memory.");
     return result;
 }
 
-TQMWriteResult TQMMemoryService::ExportTmx(const QString& FileName) {
-    std::optional<TQMWriteResult> result;
-    QString failure;
-    QMetaObject::invokeMethod(
-        FContext,
-        [this, &result, &failure, &FileName] {
-            if (TQMTranslationMemory* memory = Memory())
-                result = memory->ExportTmx(FileName);
-            else
-                failure = FMemory ? FMemory->Status().Reason : QStringLiteral("There is no memory.");
-        },
-        Qt::BlockingQueuedConnection);
-    if (result)
-        return *result;
-    return TQMWriteResult::Failure(FMemoryFile, failure);
+TQMWriteResult TQMMemoryService::ExportNow(const QString& FileName) {
+    if (TQMTranslationMemory* memory = Memory())
+        return memory->ExportTmx(FileName);
+    return TQMWriteResult::Failure(FMemoryFile,
+                                   FMemory ? FMemory->Status().Reason : QStringLiteral("There is no memory."));
+}
+
+void TQMMemoryService::ImportLater(const QStringList& Files, QObject* Receiver,
+                                   std::function<void(TQMMemoryImport)> Done) {
+    QMetaObject::invokeMethod(FContext, [this, Files, Receiver, Done] {
+        TQMMemoryImport result = ImportNow(Files);
+        QMetaObject::invokeMethod(
+            Receiver, [Done, result = std::move(result)]() mutable { Done(std::move(result)); }, Qt::QueuedConnection);
+    });
+}
+
+void TQMMemoryService::ExportLater(const QString& FileName, QObject* Receiver,
+                                   std::function<void(TQMWriteResult)> Done) {
+    QMetaObject::invokeMethod(FContext, [this, FileName, Receiver, Done] {
+        TQMWriteResult result = ExportNow(FileName);
+        QMetaObject::invokeMethod(
+            Receiver, [Done, result = std::move(result)]() mutable { Done(std::move(result)); }, Qt::QueuedConnection);
+    });
+}
+
+void TQMMemoryService::Concordance(const QString& Phrase, qint32 Lang, int Max, QObject* Receiver,
+                                   std::function<void(std::vector<TQMConcordanceHit>)> Done) {
+    QMetaObject::invokeMethod(FContext, [this, Phrase, Lang, Max, Receiver, Done] {
+        std::vector<TQMConcordanceHit> hits;
+        if (TQMTranslationMemory* memory = Memory())
+            hits = memory->Concordance(Phrase, Lang, Max);
+        QMetaObject::invokeMethod(
+            Receiver, [Done, hits = std::move(hits)]() mutable { Done(std::move(hits)); }, Qt::QueuedConnection);
+    });
 }

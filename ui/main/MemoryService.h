@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/IoResult.h"
+#include "operations/Concordance.h"
 #include "operations/Suggestions.h"
 
 #include <QObject>
@@ -40,23 +41,34 @@ public:
                  qint32 Lang, qint32 Exclude, QObject* Receiver,
                  std::function<void(quint64, std::vector<TQMSuggestion>)> Done);
 
+    // Searches Phrase in the memory's entries of language Lang (a scan of the whole memory, which
+    // is why it runs here); Done is called on Receiver's thread with the hits, none when there is
+    // no memory.
+    void Concordance(const QString& Phrase, qint32 Lang, int Max, QObject* Receiver,
+                     std::function<void(std::vector<TQMConcordanceHit>)> Done);
+
+    // Import and Export without waiting: Done is called on Receiver's thread with the result, and
+    // the window goes on meanwhile (a large TMX takes seconds).
+    void ImportLater(const QStringList& Files, QObject* Receiver, std::function<void(TQMMemoryImport)> Done);
+    void ExportLater(const QString& FileName, QObject* Receiver, std::function<void(TQMWriteResult)> Done);
+
     // Returns once everything asked before has been done (for closing and for tests).
     void WaitForIdle();
 
-    // The commands of the File menu wait for the worker: the translator asked and waits anyway.
+    // The File menu's commands ask these two and wait for the answer: opening is quick.
     // How the memory opened (it is opened now when it was not yet).
     TQMMemoryStatus Status();
     // Keeps the damaged or newer memory aside (KeptAs: its new name) and opens a new one.
     TQMMemoryStatus StartNewBeside(QString& KeptAs);
-    TQMMemoryImport Import(const QStringList& Files);
-    TQMWriteResult ExportTmx(const QString& FileName);
 
 signals:
     // The memory could not be opened or written: Message names the file and the reason.
     void MemoryFailed(const QString& Message);
 
 private:
-    TQMTranslationMemory* Memory(); // on the worker thread only
+    TQMTranslationMemory* Memory();                      // on the worker thread only
+    TQMMemoryImport ImportNow(const QStringList& Files); // on the worker thread only
+    TQMWriteResult ExportNow(const QString& FileName);   // on the worker thread only
 
     QString FMemoryFile;
     QThread FThread;

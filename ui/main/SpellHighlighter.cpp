@@ -93,7 +93,8 @@ bool AddSpellingActions(QMenu& Menu, QTextEdit& Edit, int Position, TQMProjectSe
 }
 
 TQMSpellHighlighter* InstallSpelling(QTextEdit& Edit, TQMProjectSession& Session,
-                                     std::function<void(const QString&)> Replace) {
+                                     std::function<void(const QString&)> Replace,
+                                     std::function<void(QMenu&, int Position)> Extend) {
     auto* highlighter = new TQMSpellHighlighter(Edit.document(), Session);
     // Drawing the line anew marks the document's contents dirty, which the editor would take for
     // typing: its signals are held back meanwhile.
@@ -105,10 +106,14 @@ TQMSpellHighlighter* InstallSpelling(QTextEdit& Edit, TQMProjectSession& Session
     // Another string may have the same translation and another native text.
     QObject::connect(&Session, &TQMProjectSession::FocusedStringChanged, highlighter, rehighlight);
     Edit.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&Edit, &QWidget::customContextMenuRequested, &Edit, [&Edit, &Session, Replace](const QPoint& At) {
-        const std::unique_ptr<QMenu> menu(Edit.createStandardContextMenu(At));
-        AddSpellingActions(*menu, Edit, Edit.cursorForPosition(At).position(), Session, Replace);
-        menu->exec(Edit.viewport()->mapToGlobal(At));
-    });
+    QObject::connect(&Edit, &QWidget::customContextMenuRequested, &Edit,
+                     [&Edit, &Session, Replace, Extend](const QPoint& At) {
+                         const std::unique_ptr<QMenu> menu(Edit.createStandardContextMenu(At));
+                         const int position = Edit.cursorForPosition(At).position();
+                         AddSpellingActions(*menu, Edit, position, Session, Replace);
+                         if (Extend)
+                             Extend(*menu, position);
+                         menu->exec(Edit.viewport()->mapToGlobal(At));
+                     });
     return highlighter;
 }

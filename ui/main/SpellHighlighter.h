@@ -35,5 +35,7 @@ bool AddSpellingActions(QMenu& Menu, QTextEdit& Edit, int Position, TQMProjectSe
 
 // Underlines the misspelt words of Edit, the focused string's translation, and gives it the
 // context menu with the spelling actions. Replace puts a suggestion in place of the selection.
+// Extend adds the other panes' actions to the menu (Position: the document position clicked).
 TQMSpellHighlighter* InstallSpelling(QTextEdit& Edit, TQMProjectSession& Session,
-                                     std::function<void(const QString&)> Replace);
+                                     std::function<void(const QString&)> Replace,
+                                     std::function<void(QMenu&, int Position)> Extend = {});

@@ -19,6 +19,10 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
     std::vector<const TQMCheckProvider*> providers;
     QStringList messages;
     if (!FOn) {
+        std::vector<TQMGlossaryEntry> glossary;
+        if (!FileName.isEmpty())
+            LoadGlossary(GlossaryPath(FileName), glossary);
+        FGlossary.SetEntries(std::move(glossary));
         FMessage.clear();
         FSpelling.SetDictionary(nullptr);
         FFitProvider.reset();

@@ -45,6 +45,9 @@ public:
     // A preference: the interface font the fit is measured in (an empty family: the default).
     void SetFitFont(const TQMFitFont& Font) { FFitFont = Font; }
 
+    // The glossary beside the project, as read when the engines were last set up. It is read even
+    // while the engines are off: the editor marks its terms in the native text all the same.
+    const std::vector<TQMGlossaryEntry>& Glossary() const { return FGlossary.Entries(); }
     const TQMSpellChecker& Spelling() const { return FSpelling; }
     TQMSpellChecker& Spelling() { return FSpelling; }
     const TQMSpellDictionaryChoice& DictionaryChoice() const { return FChoice; }
