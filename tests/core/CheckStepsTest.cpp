@@ -141,10 +141,8 @@ TEST_P(CheckStepsTest, EndsWithTheFindingsOfAFreshCheckWhateverChangedBetweenThe
 }
 
 const TQMStepsRow kStepsRows[] = {
-    {"NoChanges", false, 0, -1},
-    {"NoChangesOneMenus", true, 0, -1},
-    {"AChangeEveryStep", true, 1, -1},
-    {"AChangeEveryThirdStep", false, 3, -1},
+    {"NoChanges", false, 0, -1},       {"NoChangesOneMenus", true, 0, -1},
+    {"AChangeEveryStep", true, 1, -1}, {"AChangeEveryThirdStep", false, 3, -1},
     {"IgnoresSetMidway", true, 2, 9},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, CheckStepsTest, ::testing::ValuesIn(kStepsRows),
