@@ -178,7 +178,8 @@ void TQMProjectSession::ProvidedChecksChanged() {
 }
 
 void TQMProjectSession::RefreshProvidedChecks() {
-    if (!InstallProviders())
+    // A pending check began anew under the new engines; its end tells every finding.
+    if (!InstallProviders() || FChecksPending)
         return;
     TQMSessionChange change;
     change.AllFindings = true;
