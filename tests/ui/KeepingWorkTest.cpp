@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <unistd.h>
 
 #include "tests/support/GoneProcess.h"
@@ -367,6 +368,46 @@ TEST_F(KeepingWorkTest, TypingIsJournaledOverTheProjectFileAndRecovered) {
     // Saved: the journal goes.
     FForm->Session().MarkSaved();
     EXPECT_TRUE(OwnCopies().empty());
+}
+
+// Open and Save hand the file's identity to the journal: the first autosave after either begins
+// over the file without reading it again. One whose identity is unknown reads the file once.
+TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
+    const QString path = OpenSample();
+    TQMAutosave& autosave = FForm->Autosave();
+    const auto journal = [&](const QString& Text) {
+        SCOPED_TRACE(Text.toStdString());
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, Text).has_value());
+        autosave.WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, Text);
+    };
+    const struct {
+        const char* Text;
+        std::function<void()> Before;
+        int Reads; // files read for their identity so far
+    } rows[] = {
+        {"Erstens", [] {}, 0},
+        {"Zweitens", [&] { FForm->MenuSave->trigger(); }, 0},
+        {"Drittens",
+         [&] {
+             FForm->MenuSave->trigger();
+             FForm->Session().SetFileIdentity({});
+         },
+         1},
+        {"Viertens", [&] { FForm->MenuSave->trigger(); }, 1},
+    };
+    for (const auto& row : rows) {
+        row.Before();
+        EXPECT_TRUE(OwnCopies().empty()) << row.Text;
+        journal(QString::fromUtf8(row.Text));
+        EXPECT_EQ(autosave.FileReads(), row.Reads) << row.Text;
+    }
 }
 
 // ---- Recovery ------------------------------------------------------------------------------

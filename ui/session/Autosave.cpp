@@ -20,6 +20,7 @@ struct TQMAutosave::TQMJob {
     QString ProjectPath;
     bool Begin = false;
     TQMFileStamp Loaded;
+    std::optional<TQMContentIdentity> Identity; // set: begin over the file without reading it
     qint32 StringCount = 0;
     std::shared_ptr<TQMLangProjectDB> Snapshot; // set: begin over a copy of it
     std::vector<TQMJournalStep> Steps;
@@ -111,6 +112,8 @@ void TQMAutosave::StartWrite() {
         // should it change meanwhile.
         if (!FNeedCopy && !projectPath.isEmpty() && loaded.Exists && TQMFileStamp::Of(projectPath) == loaded) {
             job->Loaded = loaded;
+            if (FIdentity.Ok && FIdentityPath == projectPath && FIdentity.Stamp == loaded)
+                job->Identity = FIdentity;
         } else {
             // The editor's thread pays only for the copy in memory; writing it, and releasing
             // it, is the worker's. The copy holds every change so far.
@@ -152,7 +155,11 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
         if (Job.Snapshot) {
             outcome.Result = FJournal->BeginOverCopy(*Job.Snapshot);
             Job.Snapshot.reset();
+        } else if (Job.Identity) {
+            outcome.Result = FJournal->BeginOverFile(*Job.Identity, Job.StringCount);
+            outcome.BaseGone = !outcome.Result;
         } else {
+            ++FFileReads;
             outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
             outcome.BaseGone = !outcome.Result;
         }
@@ -192,6 +199,11 @@ void TQMAutosave::Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Chang
     }
     if (!FWriting && FChanges != FKept && FIntervalSeconds > 0 && !FTimer.isActive())
         FTimer.start(FIntervalSeconds * 1000);
+}
+
+void TQMAutosave::SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity) {
+    FIdentityPath = ProjectPath;
+    FIdentity = Identity;
 }
 
 void TQMAutosave::Forget() {

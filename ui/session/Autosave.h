@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileStamp.h"
+#include "files/RecoveryJournal.h"
 #include "files/RecoveryStore.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +66,13 @@ public:
     // holds the same work in a copy of its own, or when the work is forgotten.
     void Adopt(const TQMRecoveryCopy& Copy);
 
+    // The identity of the project file ProjectPath as the load or the save that gave the window
+    // its stamp computed it (LoadIdentifiedProject, SaveIdentifiedProject): a journal begun over
+    // that file while it is unchanged takes it instead of reading the file again.
+    void SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity);
+    // How many journals began over the project file by reading it for its identity.
+    int FileReads() const { return FFileReads.load(); }
+
     bool Writing() const { return FWriting; }
     bool Due() const { return FTimer.isActive(); }
     // Waits until no write runs; its outcome still arrives as a signal.
@@ -110,4 +119,7 @@ private:
     // The worker's alone while a write runs; the editor's thread touches it only after waiting.
     std::unique_ptr<TQMRecoveryJournal> FJournal;
     std::optional<TQMRecoveryCopy> FAdopted;
+    QString FIdentityPath;
+    TQMContentIdentity FIdentity;
+    std::atomic<int> FFileReads{0};
 };

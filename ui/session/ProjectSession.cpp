@@ -440,6 +440,10 @@ void TQMProjectSession::SetFileStamp(const TQMFileStamp& Stamp) {
     FReportedStamp.reset();
 }
 
+void TQMProjectSession::SetFileIdentity(const TQMContentIdentity& Identity) {
+    FAutosave->SetFileIdentity(FFileName, Identity);
+}
+
 void TQMProjectSession::MarkSaved() {
     SetFileStamp(TQMFileStamp::Of(FFileName));
     SetModified(false);

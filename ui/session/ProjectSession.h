@@ -2,6 +2,7 @@
 
 #include "files/CheckIgnores.h"
 #include "files/FileStamp.h"
+#include "files/RecoveryJournal.h"
 #include "files/TranslationExchange.h"
 #include "model/LangProjectDB.h"
 #include "model/ProjectProperties.h"
@@ -150,6 +151,9 @@ public:
     void SetReportedStamp(const TQMFileStamp& Stamp) { FReportedStamp = Stamp; }
     // The project was written to its file: the new stamp, the clean state, Saved.
     void MarkSaved();
+    // The file's identity as the load or save that gave its stamp computed it: the journal of
+    // unsaved work begins over the file without reading it again.
+    void SetFileIdentity(const TQMContentIdentity& Identity);
 
     // ---- Undo ----
     QUndoStack* UndoStack() const { return FUndoStack; }
