@@ -78,12 +78,26 @@ void TQMAutosave::Changed(const std::vector<qint32>& Strings, bool Properties) {
         Changed();
         return;
     }
+    if (FKind != FDirtyKind) {
+        CloseRun();
+        FDirtyKind = FKind;
+    }
     for (const qint32 index : Strings)
         FDirty.insert(index);
     FDirtyProperties = FDirtyProperties || Properties;
     ++FChanges;
     if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
         FTimer.start(FIntervalSeconds * 1000);
+}
+
+void TQMAutosave::CloseRun() {
+    if (FDirty.isEmpty() && !FDirtyProperties)
+        return;
+    std::vector<qint32> indexes(FDirty.begin(), FDirty.end());
+    std::sort(indexes.begin(), indexes.end());
+    FRuns.push_back({FDirtyKind, std::move(indexes), FDirtyProperties});
+    FDirty.clear();
+    FDirtyProperties = false;
 }
 
 void TQMAutosave::WriteNow() {
@@ -121,19 +135,18 @@ void TQMAutosave::StartWrite() {
             job->Snapshot->Assign(*project);
             FDirty.clear();
             FDirtyProperties = false;
+            FRuns.clear();
         }
         FNeedCopy = false;
         FBegun = true;
         FJournalPath = projectPath;
     }
-    if (!FDirty.isEmpty() || FDirtyProperties) {
-        std::vector<qint32> indexes(FDirty.begin(), FDirty.end());
-        std::sort(indexes.begin(), indexes.end());
-        job->Steps.push_back(
-            TQMJournalStep::OfStrings(*project, indexes, TQMJournalStep::TQMKind::Change, FDirtyProperties));
-        FDirty.clear();
-        FDirtyProperties = false;
-    }
+    // Each run of one kind is a step: an undo or a redo stays marked as one. Every step holds the
+    // states its strings have now, so replayed in order they end where the project is.
+    CloseRun();
+    for (const TQMRun& run : FRuns)
+        job->Steps.push_back(TQMJournalStep::OfStrings(*project, run.Strings, run.Kind, run.Properties));
+    FRuns.clear();
     FKept = FChanges;
     FWriting = true;
     const quint64 epoch = FEpoch;
@@ -215,6 +228,7 @@ void TQMAutosave::Forget() {
     FKept = FChanges;
     FDirty.clear();
     FDirtyProperties = false;
+    FRuns.clear();
     FNeedCopy = false;
     FBegun = false;
     FJournalPath.clear();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TQMLangProjectDB;
@@ -56,6 +57,20 @@ public:
     // The same for a change of the strings Strings (global indexes) and, when Properties is
     // set, of the project's properties: the journal keeps just these.
     void Changed(const std::vector<qint32>& Strings, bool Properties);
+    // The changes told while one lives came from an undo (or a redo) of a command: the journal
+    // marks their step so, and replays it the same.
+    class TQMKindScope {
+    public:
+        TQMKindScope(TQMAutosave& Autosave, TQMJournalStep::TQMKind Kind)
+            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)) {}
+        ~TQMKindScope() { FAutosave.FKind = FWas; }
+        TQMKindScope(const TQMKindScope&) = delete;
+        TQMKindScope& operator=(const TQMKindScope&) = delete;
+
+    private:
+        TQMAutosave& FAutosave;
+        TQMJournalStep::TQMKind FWas;
+    };
     // A copy now, when the project holds changes that no copy holds (the application lost the
     // focus, or a recovered project must be kept at once).
     void WriteNow();
@@ -110,6 +125,18 @@ private:
     // Changed since the last autosave, for the next step of the journal.
     QSet<qint32> FDirty;
     bool FDirtyProperties = false;
+    // The kind of the changes told now, and of those in FDirty; the steps of the kinds before,
+    // in order, for the next autosave.
+    TQMJournalStep::TQMKind FKind = TQMJournalStep::TQMKind::Change;
+    TQMJournalStep::TQMKind FDirtyKind = TQMJournalStep::TQMKind::Change;
+    struct TQMRun {
+        TQMJournalStep::TQMKind Kind;
+        std::vector<qint32> Strings;
+        bool Properties;
+    };
+    std::vector<TQMRun> FRuns;
+    // FDirty ends as a run of its own.
+    void CloseRun();
     // The journal must begin (again) over a copy: the project changed as a whole, or the file
     // it was to begin over is no longer the one loaded.
     bool FNeedCopy = false;
