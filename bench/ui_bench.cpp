@@ -200,6 +200,56 @@ void BM_AutosavePause(benchmark::State& State) {
 }
 BENCHMARK(BM_AutosavePause)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// One autosave of a journal as the editor's thread pays for it: the states of the strings changed
+// since the last autosave read into a step and handed to the worker (the write and its sync are
+// the worker's and not counted). Arg 1: how many strings changed before each autosave. The
+// "bytes" counter is what one autosave appended to the journal.
+void BM_AutosaveJournalPause(benchmark::State& State) {
+    const int count = int(State.range(0));
+    const int changed = int(State.range(1));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.UpdateDBView();
+    form.Session().FinishChecks();
+    TQMAutosave& autosave = form.Autosave();
+    if (form.DataFolder().isEmpty()) {
+        State.SkipWithError("no data folder");
+        return;
+    }
+    qint64 bytes = 0;
+    QObject::connect(&autosave, &TQMAutosave::WrittenBytes, [&bytes](qint64 Bytes) { bytes = Bytes; });
+    bool odd = false;
+    const auto change = [&] {
+        odd = !odd;
+        for (int i = 0; i < changed; ++i)
+            form.Session().StoreTranslation(qint32(i * (count / changed)), odd ? u"Eins"_s : u"Zwei"_s);
+    };
+    // The journal begins (over one copy: the project has no file) before the timed autosaves.
+    change();
+    autosave.WriteNow();
+    autosave.WaitForWrite();
+    QCoreApplication::processEvents();
+    for (auto _ : State) {
+        State.PauseTiming();
+        change();
+        State.ResumeTiming();
+        autosave.WriteNow();
+        State.PauseTiming();
+        autosave.WaitForWrite();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    State.counters["bytes"] = double(bytes);
+    form.SetModified(false);
+}
+BENCHMARK(BM_AutosaveJournalPause)
+    ->Args({1000, 1})
+    ->Args({1000, 1000})
+    ->Args({200000, 1})
+    ->Args({200000, 1000})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
 // One keystroke in the focused string's translation as the window takes it (StoreTranslation):
 // the string stored, re-checked (with its group's accelerator clashes and the strings of the
 // same native text), its row and marker repainted, the Warnings pane's rows and the list under
