@@ -108,10 +108,15 @@ void BM_TreeUpdateDBView(benchmark::State& State) {
 BENCHMARK(BM_TreeUpdateDBView)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 // File > Open as the translator runs it, in a shown window that already holds the same project
-// (so each Open also lets go of a whole project), up to the first paint of the new tree; next to
-// the core's load of the file into a database of its own, dropped afterwards as a program that
-// reads a project once drops it.
+// (so each Open also lets go of a whole project), next to the core's load of the file into a
+// database of its own, dropped afterwards as a program that reads a project once drops it. Two
+// moments of the Open are timed: "usable", up to the first paint of the new tree (the tree shown
+// and focused, the editor loaded: keys are answered from here on), and "checks done", when the
+// checks that run in slices after that paint have ended (at once for a project too small to
+// check in the background). "ratio" is the usable time over the load's; "done_ratio" that of the
+// checks done.
 void BM_PairOpenVsLoad(benchmark::State& State) {
+    using Clock = std::chrono::steady_clock;
     const int count = int(State.range(0));
     const QString& file = ProjectFile(count);
     TQMBenchPrompts prompts;
@@ -119,20 +124,47 @@ void BM_PairOpenVsLoad(benchmark::State& State) {
     TMainform form(&prompts);
     form.show();
     form.MenuOpenClick();
-    RunPaired(
-        State,
-        [&] {
-            form.MenuOpenClick();
-            QCoreApplication::processEvents();
-        },
-        [&] {
+    const auto waitForChecks = [&form] {
+        while (form.Session().ChecksPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    waitForChecks();
+    Clock::duration usable{}, done{}, load{};
+    bool loadFirst = true;
+    const auto loadOnce = [&] {
+        const auto t0 = Clock::now();
+        {
             TQMLangProjectDB db;
             benchmark::DoNotOptimize(TQMLangProjectReader().LoadProjectDB(file, db).ItemsRead);
-        });
+        }
+        load += Clock::now() - t0;
+    };
+    for (auto _ : State) {
+        // Alternating the order keeps either side from always finding the other's data in cache.
+        if (loadFirst)
+            loadOnce();
+        const auto t0 = Clock::now();
+        form.MenuOpenClick();
+        QCoreApplication::processEvents();
+        const auto t1 = Clock::now();
+        waitForChecks();
+        const auto t2 = Clock::now();
+        usable += t1 - t0;
+        done += t2 - t0;
+        if (!loadFirst)
+            loadOnce();
+        loadFirst = !loadFirst;
+    }
+    const double iterations = double(State.iterations());
+    State.counters["ratio"] = double(usable.count()) / double(load.count());
+    State.counters["done_ratio"] = double(done.count()) / double(load.count());
+    State.counters["usable_ms"] = std::chrono::duration<double, std::milli>(usable).count() / iterations;
+    State.counters["done_ms"] = std::chrono::duration<double, std::milli>(done).count() / iterations;
+    State.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() / iterations;
     if (!prompts.Failure.isEmpty() || form.DB().ValueCount() != count)
         State.SkipWithError(("Open failed: " + prompts.Failure.toStdString()).c_str());
 }
-BENCHMARK(BM_PairOpenVsLoad)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PairOpenVsLoad)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // What an autosave costs the editor's thread, as the window runs it when its timer fires or the
 // application loses the focus: the snapshot of the modified project and the hand-over to the
@@ -142,6 +174,8 @@ void BM_AutosavePause(benchmark::State& State) {
     TMainform form;
     MakeBenchProject(form.DB(), count);
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     form.SetModified(true);
     TQMAutosave& autosave = form.Autosave();
     if (form.DataFolder().isEmpty()) {
@@ -166,6 +200,56 @@ void BM_AutosavePause(benchmark::State& State) {
 }
 BENCHMARK(BM_AutosavePause)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// One autosave of a journal as the editor's thread pays for it: the states of the strings changed
+// since the last autosave read into a step and handed to the worker (the write and its sync are
+// the worker's and not counted). Arg 1: how many strings changed before each autosave. The
+// "bytes" counter is what one autosave appended to the journal.
+void BM_AutosaveJournalPause(benchmark::State& State) {
+    const int count = int(State.range(0));
+    const int changed = int(State.range(1));
+    TMainform form;
+    MakeBenchProject(form.DB(), count);
+    form.UpdateDBView();
+    form.Session().FinishChecks();
+    TQMAutosave& autosave = form.Autosave();
+    if (form.DataFolder().isEmpty()) {
+        State.SkipWithError("no data folder");
+        return;
+    }
+    qint64 bytes = 0;
+    QObject::connect(&autosave, &TQMAutosave::WrittenBytes, [&bytes](qint64 Bytes) { bytes = Bytes; });
+    bool odd = false;
+    const auto change = [&] {
+        odd = !odd;
+        for (int i = 0; i < changed; ++i)
+            form.Session().StoreTranslation(qint32(i * (count / changed)), odd ? u"Eins"_s : u"Zwei"_s);
+    };
+    // The journal begins (over one copy: the project has no file) before the timed autosaves.
+    change();
+    autosave.WriteNow();
+    autosave.WaitForWrite();
+    QCoreApplication::processEvents();
+    for (auto _ : State) {
+        State.PauseTiming();
+        change();
+        State.ResumeTiming();
+        autosave.WriteNow();
+        State.PauseTiming();
+        autosave.WaitForWrite();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    State.counters["bytes"] = double(bytes);
+    form.SetModified(false);
+}
+BENCHMARK(BM_AutosaveJournalPause)
+    ->Args({1000, 1})
+    ->Args({1000, 1000})
+    ->Args({200000, 1})
+    ->Args({200000, 1000})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
 // One keystroke in the focused string's translation as the window takes it (StoreTranslation):
 // the string stored, re-checked (with its group's accelerator clashes and the strings of the
 // same native text), its row and marker repainted, the Warnings pane's rows and the list under
@@ -178,6 +262,8 @@ void BM_CheckKeystroke(benchmark::State& State) {
     MakeBenchProject(form.DB(), count);
     form.DBViewClear();
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     form.MenuWarnings->trigger();
     const qint32 index = count / 2 & ~1; // an even index: complete, so checked
     form.SelectString(index);
@@ -217,6 +303,8 @@ void BM_CheckKeystrokeGroupClash(benchmark::State& State) {
     }
     form.DBViewClear();
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     form.MenuWarnings->trigger();
     // The menu's first string; its accelerator moves to the second string's letter and back.
     const qint32 index = count - kGroup;
@@ -252,6 +340,8 @@ void BM_UndoTypingMemory(benchmark::State& State) {
     MakeBenchProject(form.DB(), kStrings);
     form.DBViewClear();
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     form.SetUndoLimit(int(State.range(0)));
     double held = 0;
     double grown = 0;
@@ -296,6 +386,7 @@ struct TQMShownProject {
         Form.show();
         Form.DBViewClear();
         Form.UpdateDBView();
+        Form.Session().FinishChecks();
         QCoreApplication::processEvents();
     }
     TMainform Form;
@@ -379,6 +470,8 @@ void BM_MarkString(benchmark::State& State) {
     MakeBenchProject(form.DB(), count);
     form.DBViewClear();
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     const qint32 index = count / 2 + 1;
     bool complete = true;
     for (auto _ : State) {
@@ -397,6 +490,8 @@ void BM_NextInToDo(benchmark::State& State) {
     MakeBenchProject(form.DB(), count);
     form.DBViewClear();
     form.UpdateDBView();
+    // Measured on a project checked whole, as it is once Open's checks have ended.
+    form.Session().FinishChecks();
     form.StateFilterBox->setCurrentIndex(kFilterToDo);
     form.SelectString(count / 2 + 1);
     int steps = 0;

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstring>
-#include <future>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -330,7 +329,7 @@ public:
     qint64 Bytes() const { return FBytes; }
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
+    qint64 readData(char* Data, qint64 Size) override { return Count(Data, FTarget.read(Data, Size)); }
     qint64 writeData(const char* Data, qint64 Size) override { return Count(Data, FTarget.write(Data, Size)); }
 
 private:
@@ -416,22 +415,33 @@ TQMContentIdentity IdentifyFile(const QString& FileName) {
 
 TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMContentIdentity& Identity) {
     Identity = {};
+    DB.ClearDB();
+    QFile file(FileName);
+    if (const TQMLoadResult opened =
+            OpenBoundedFile(file, kProjectFileBound, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened) {
+        Identity.Reason = opened.Reason;
+        return opened;
+    }
     const TQMFileStamp before = TQMFileStamp::Of(FileName);
-    // The CRC-32 is the cost of another read of the file, from the page cache the load fills, on
-    // a thread of its own: the load itself does not wait for it.
-    std::future<TQMContentIdentity> identity = std::async(std::launch::async, IdentifyFile, FileName);
-    const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(FileName, DB);
-    Identity = identity.get();
-    if (!loaded && Identity.Ok) {
-        Identity.Ok = false;
+    // The CRC-32 of the bytes as the load reads them: one pass over the file, no second read.
+    TQMCrcDevice summed(file, QIODevice::ReadOnly);
+    const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(summed, DB, FileName);
+    if (!loaded) {
         Identity.Reason = loaded.Message();
+        return loaded;
     }
-    // Both reads saw the one file the stamp names, unchanged from before the load to after the
-    // hash.
-    if (Identity.Ok && (Identity.Stamp != before || TQMFileStamp::Of(FileName) != before)) {
-        Identity.Ok = false;
+    // Bytes after the last record count too.
+    QByteArray rest(1 << 16, Qt::Uninitialized);
+    while (summed.read(rest.data(), rest.size()) > 0) {
+    }
+    Identity.Stamp = before;
+    Identity.Crc = summed.Value();
+    Identity.Size = summed.Bytes();
+    // The one file the stamp names, unchanged from before the load to after it, read whole.
+    Identity.Ok = before.Exists && TQMFileStamp::Of(FileName) == before && Identity.Size == before.Size;
+    if (!Identity.Ok)
         Identity.Reason = QStringLiteral("it was changed while it was read");
-    }
     return loaded;
 }
 

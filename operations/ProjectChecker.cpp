@@ -435,6 +435,11 @@ void TQMProjectChecker::CheckProjectTexts() {
 }
 
 void TQMProjectChecker::CheckAll() {
+    BeginCheckAll();
+    CheckSome(std::chrono::steady_clock::duration::max());
+}
+
+void TQMProjectChecker::BeginCheckAll() {
     FSlots.assign(FItems.size(), {});
     FErrors = 0;
     FWarnings = 0;
@@ -443,42 +448,101 @@ void TQMProjectChecker::CheckAll() {
     FClash.Clear();
     FInconsistent.Clear();
     FAccelerators.assign(FItems.size(), kUnknownAccelerators);
+    FListDone.clear();
     CheckProjectTexts();
+    FPass = TQMPass::Clashes;
+    FCursor = 0;
+}
 
-    std::vector<quint32> changed;
-    // Across-string findings first, each computed once per group and per native text; the pass
-    // below then checks and stores every string once.
-    FBulk = true;
-    if (FEffective.IsOn(kCheckAcceleratorClash)) {
-        for (int g = 0; g < int(FGroupStart.size()); ++g)
-            RecheckClashes(g, changed);
+double TQMProjectChecker::CheckedShare() const {
+    const double groups = double(FGroupStart.size());
+    const double strings = double(FItems.size());
+    const double total = groups + 2 * strings;
+    switch (FPass) {
+    case TQMPass::Clashes:
+        return total > 0 ? FCursor / total : 0;
+    case TQMPass::Consistency:
+        return (groups + FCursor) / total;
+    case TQMPass::Strings:
+        return (groups + strings + FCursor) / total;
+    case TQMPass::Done:
+        break;
     }
-    if (FEffective.IsOn(kCheckInconsistent)) {
-        EnsureSameNativeLists();
+    return 1;
+}
+
+bool TQMProjectChecker::CheckSome(std::chrono::steady_clock::duration Budget) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool endless = Budget == std::chrono::steady_clock::duration::max();
+    // The clock is read once in a while: a string's check takes microseconds.
+    unsigned steps = 0;
+    const auto late = [&](unsigned Every) {
+        return !endless && ++steps % Every == 0 && std::chrono::steady_clock::now() - start >= Budget;
+    };
+    std::vector<quint32> changed;
+    const quint32 strings = quint32(FItems.size());
+    if (FPass == TQMPass::Clashes) {
+        const quint32 groups = quint32(FGroupStart.size());
+        if (!FEffective.IsOn(kCheckAcceleratorClash))
+            FCursor = groups;
+        FBulk = true;
+        while (FCursor < groups) {
+            RecheckClashes(int(FCursor++), changed);
+            if (late(1)) {
+                FBulk = false;
+                return false;
+            }
+        }
+        FBulk = false;
+        FPass = TQMPass::Consistency;
+        FCursor = 0;
+    }
+    if (FPass == TQMPass::Consistency) {
+        if (!FEffective.IsOn(kCheckInconsistent))
+            FCursor = strings;
+        else if (FListDone.size() != strings) {
+            EnsureSameNativeLists();
+            FListDone.assign(strings, false);
+        }
+        FBulk = true;
         // Each list once, from its first member; a list holding two texts of one hash is visited
         // once per text.
-        std::vector<bool> done(FItems.size());
-        for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
-            if (done[i] || FSameNativeNext[i] == i)
+        while (FCursor < strings) {
+            const quint32 i = FCursor++;
+            if (FListDone[i] || FSameNativeNext[i] == i)
                 continue;
             for (quint32 k = i;;) {
                 if (SameComparableText(FItems[k]->OValue, FItems[i]->OValue))
-                    done[k] = true;
+                    FListDone[k] = true;
                 k = FSameNativeNext[k];
                 if (k == i)
                     break;
             }
             RecheckConsistency(i, changed);
+            if (late(16)) {
+                FBulk = false;
+                return false;
+            }
         }
+        FBulk = false;
+        FListDone = {};
+        FPass = TQMPass::Strings;
+        FCursor = 0;
     }
-    FBulk = false;
-    for (quint32 i = 0; i < quint32(FItems.size()); ++i) {
-        if (i + 8 < FItems.size())
-            PrefetchTexts(FItems[i + 8]);
-        std::vector<TQMCheckFinding> found = OwnFindings(i);
-        if (!found.empty() || !FSlots[i].Findings.empty() || FSlots[i].Ignored != 0)
-            Store(i, std::move(found));
+    if (FPass == TQMPass::Strings) {
+        while (FCursor < strings) {
+            const quint32 i = FCursor++;
+            if (i + 8 < strings)
+                PrefetchTexts(FItems[i + 8]);
+            std::vector<TQMCheckFinding> found = OwnFindings(i);
+            if (!found.empty() || !FSlots[i].Findings.empty() || FSlots[i].Ignored != 0)
+                Store(i, std::move(found));
+            if (late(64))
+                return false;
+        }
+        FPass = TQMPass::Done;
     }
+    return true;
 }
 
 std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
@@ -502,6 +566,11 @@ std::vector<quint32> TQMProjectChecker::StringChanged(quint32 GlobalIndex) {
 std::vector<quint32> TQMProjectChecker::SetIgnores(const TQMCheckIgnores* Ignores) {
     FIgnores = Ignores;
     UpdateEffective();
+    // A check in steps starts again under the new rules; its end tells every finding anyway.
+    if (Checking()) {
+        BeginCheckAll();
+        return {};
+    }
     std::vector<TQMStringSlot> old = std::move(FSlots);
     CheckAll();
     std::vector<quint32> changed;

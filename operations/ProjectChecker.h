@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,17 @@ public:
 
     // Checks every string and the project's own texts anew.
     void CheckAll();
+
+    // The same check in steps, for a caller that answers keys meanwhile: BeginCheckAll drops every
+    // finding, and each CheckSome goes on for about Budget and says whether the check is done. A
+    // string changed between two steps is told with StringChanged as at any other time; its
+    // findings, and those of its group and its native text, are right once the check is done,
+    // whichever step it fell in. SetIgnores, SetProviders and SetSelection begin it anew.
+    void BeginCheckAll();
+    bool CheckSome(std::chrono::steady_clock::duration Budget);
+    bool Checking() const { return FPass != TQMPass::Done; }
+    // How far the check in steps has come, as a share of its work (1 when none is running).
+    double CheckedShare() const;
 
     // String GlobalIndex changed (its translation, its completion mark or its flags): checks it
     // again, and with it the accelerator clashes of its menu or control and the consistency of the
@@ -96,6 +108,10 @@ private:
         int Ignored = 0;
     };
 
+    // The passes of a whole-project check: the across-string findings first, each computed once
+    // per group and per native text; then every string is checked and stored once.
+    enum class TQMPass { Clashes, Consistency, Strings, Done };
+
     void BuildIndexes();
     void EnsureSameNativeLists();
     void UpdateEffective();
@@ -125,7 +141,10 @@ private:
     // as the clash check last read them.
     static constexpr quint32 kUnknownAccelerators = 0xFFFFFFFFu;
     std::vector<quint32> FAccelerators;
-    bool FBulk = false;                // CheckAll is collecting across-string findings
+    bool FBulk = false; // CheckAll is collecting across-string findings
+    TQMPass FPass = TQMPass::Done;
+    quint32 FCursor = 0;               // the next group or string of the pass
+    std::vector<bool> FListDone;       // by global index: its native text's list was compared
     std::vector<TQMStringSlot> FSlots; // by global index
     // The findings of one across-string check as computed (before ignores), by global index, so
     // that a re-check of a string's own texts keeps them. Few strings have one: each gets a place

@@ -218,6 +218,30 @@ TEST_F(Journal, LoadAndSaveGiveTheFilesIdentity) {
     EXPECT_EQ(journal.File().Base().Crc, separate.Crc);
 }
 
+// The load reads the file once and hashes it in the same pass, to its very end: bytes after the
+// last record are part of what the journal's base must match.
+TEST_F(Journal, TheLoadsIdentityCoversBytesAfterTheLastRecord) {
+    const QString other = FDir.filePath(QStringLiteral("trailing.qlp"));
+    TQMContentIdentity written;
+    ASSERT_TRUE(SaveIdentifiedProject(other, FProject, written));
+    for (const QByteArray& tail : {QByteArray(), QByteArray("x"), QByteArray(100000, 'y')}) {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(tail);
+        file.close();
+        TQMLangProjectDB loaded;
+        TQMContentIdentity read;
+        const TQMLoadResult result = LoadIdentifiedProject(other, loaded, read);
+        const TQMContentIdentity separate = IdentifyFile(other);
+        ASSERT_TRUE(separate.Ok);
+        if (!result)
+            continue; // a reader that refuses trailing bytes gives no identity either
+        EXPECT_TRUE(read.Ok) << read.Reason.toStdString();
+        EXPECT_EQ(read.Crc, separate.Crc) << tail.size();
+        EXPECT_EQ(read.Size, separate.Size) << tail.size();
+    }
+}
+
 // What may become of a journal's base before recovery; the journal over it is refused, saying
 // why, when its steps would no longer fit.
 struct BaseChange {

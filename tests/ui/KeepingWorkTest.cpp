@@ -5,6 +5,7 @@
 #include "files/DataFolder.h"
 #include "files/LoadLangProjectDB.h"
 #include "files/ProjectBackups.h"
+#include "files/RecoveryJournal.h"
 #include "files/RecoveryStore.h"
 #include "files/SaveLangProjectDB.h"
 #include "ui/controls/QMElidedLabel.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/RecoveryFormUnit.h"
 #include "ui/session/Autosave.h"
 #include "ui/session/ProjectSession.h"
+#include "ui/session/UndoCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +29,10 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <unistd.h>
 
 #include "tests/support/GoneProcess.h"
@@ -367,6 +371,92 @@ TEST_F(KeepingWorkTest, TypingIsJournaledOverTheProjectFileAndRecovered) {
     // Saved: the journal goes.
     FForm->Session().MarkSaved();
     EXPECT_TRUE(OwnCopies().empty());
+}
+
+// Open and Save hand the file's identity to the journal: the first autosave after either begins
+// over the file without reading it again. One whose identity is unknown reads the file once.
+TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
+    const QString path = OpenSample();
+    TQMAutosave& autosave = FForm->Autosave();
+    const auto journal = [&](const QString& Text) {
+        SCOPED_TRACE(Text.toStdString());
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, Text).has_value());
+        autosave.WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, Text);
+    };
+    const struct {
+        const char* Text;
+        std::function<void()> Before;
+        int Reads; // files read for their identity so far
+    } rows[] = {
+        {"Erstens", [] {}, 0},
+        {"Zweitens", [&] { FForm->MenuSave->trigger(); }, 0},
+        {"Drittens",
+         [&] {
+             FForm->MenuSave->trigger();
+             FForm->Session().SetFileIdentity({});
+         },
+         1},
+        {"Viertens", [&] { FForm->MenuSave->trigger(); }, 1},
+    };
+    for (const auto& row : rows) {
+        row.Before();
+        EXPECT_TRUE(OwnCopies().empty()) << row.Text;
+        journal(QString::fromUtf8(row.Text));
+        EXPECT_EQ(autosave.FileReads(), row.Reads) << row.Text;
+    }
+}
+
+// An undo and a redo are journaled as steps marked so, and recovery replays them the same.
+TEST_F(KeepingWorkTest, UndoAndRedoAreMarkedInTheJournalAndRecovered) {
+    OpenSample();
+    TQMProjectSession& session = FForm->Session();
+    const QString second = session.DB().GetValue(0, 1)->TValue;
+    const QString first = QStringLiteral("Erstens");
+    const QString typed = QStringLiteral("Zweitens");
+    const auto type = [&session](qint32 Index, const QString& Text) {
+        session.StartTypingSession();
+        session.UndoStack()->push(new TQMTypingCommand(session, Index, Text, session.TypingSession()));
+    };
+    using TQMKind = TQMJournalStep::TQMKind;
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        TQMKind Kind;
+        QString Second; // string 1 as recovered; string 0 is first throughout
+    } rows[] = {
+        {"type", [&] { type(0, first); }, TQMKind::Change, second},
+        {"type another", [&] { type(1, typed); }, TQMKind::Change, typed},
+        // The project stays modified: the first string's change is kept.
+        {"undo", [&] { session.UndoStack()->undo(); }, TQMKind::Undo, second},
+        {"redo", [&] { session.UndoStack()->redo(); }, TQMKind::Redo, typed},
+    };
+    std::vector<TQMKind> kinds;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Act();
+        kinds.push_back(row.Kind);
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        const TQMJournalContent journal = ReadJournal(own[0].JournalFile);
+        ASSERT_TRUE(journal.Ok) << journal.Reason.toStdString();
+        std::vector<TQMKind> read;
+        for (const TQMJournalStep& step : journal.Steps)
+            read.push_back(step.Kind);
+        EXPECT_EQ(read, kinds);
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, first);
+        EXPECT_EQ(recovered.GetValue(0, 1)->TValue, row.Second);
+    }
 }
 
 // ---- Recovery ------------------------------------------------------------------------------

@@ -25,8 +25,9 @@
 
 void TMainform::CreateChecksControls() {
     // The filter bar's "Warnings": the strings the checks found fault with.
-    DBViewModel->AddStateFilter(
-        {QStringLiteral("Warnings"), [this](const TQMLangItem&, qint32 Index) { return StringHasFindings(Index); }});
+    DBViewModel->AddStateFilter({QStringLiteral("Warnings"),
+                                 [this](const TQMLangItem&, qint32 Index) { return StringHasFindings(Index); },
+                                 [this] { return FSession->ChecksPending(); }});
     DBViewModel->SetMarkers(
         [this](qint32 Index) {
             const TQMProjectChecker* checker = FSession->Checker();
@@ -152,6 +153,8 @@ void TMainform::ChangeCheckIgnores(const std::function<void(TQMCheckIgnores&)>& 
 }
 
 QString TMainform::CheckErrorsNote() const {
+    // The count of errors is told whole: a check still running ends here.
+    FSession->FinishChecks();
     const int errors = FSession->Checker() ? FSession->Checker()->ErrorCount() : 0;
     if (errors == 0)
         return {};

@@ -132,11 +132,11 @@ void TQMDBViewModel::NodeChanged(const QModelIndex& Index) {
 }
 
 void TQMDBViewModel::AllStringsChanged() {
-    for (int row = 0, shown = rowCount(); row < shown; ++row) {
-        const QModelIndex parent = index(row, 0);
-        if (const int rows = rowCount(parent); rows > 0)
-            emit dataChanged(index(0, ColumnName, parent), index(rows - 1, kColumnCount - 1, parent));
-    }
+    // One notice over the group rows: the tree repaints all it shows, asking each string row
+    // shown anew. A notice per group would make it look each group up among every row it shows,
+    // which at thousands of open groups takes seconds.
+    if (const int shown = rowCount(); shown > 0)
+        emit dataChanged(index(0, ColumnName), index(shown - 1, kColumnCount - 1));
 }
 
 // ---- Counts ----

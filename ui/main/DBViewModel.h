@@ -87,8 +87,9 @@ public:
     int RootNodeCount() const { return FRootCount; }
     // Tells the view that a row's cells have new contents.
     void NodeChanged(const QModelIndex& Index);
-    // Tells the view that every string row may have new contents (one notice per group), as
-    // after the markers of the whole project were computed anew.
+    // Tells the view that every string row may have new contents (one notice over the group
+    // rows, which repaints the rows shown), as after the markers of the whole project were
+    // computed anew.
     void AllStringsChanged();
 
     // ---- Counts and filter ----

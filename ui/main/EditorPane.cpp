@@ -9,6 +9,7 @@
 #include "ui/controls/QMElidedLabel.h"
 #include "ui/controls/QMGradient.h"
 #include "ui/controls/QMRowViews.h"
+#include "ui/main/ChecksNote.h"
 #include "ui/main/EditorText.h"
 #include "ui/main/FitCounter.h"
 #include "ui/main/KeywordHighlighter.h"
@@ -233,6 +234,8 @@ void TQMEditorPane::CreateControls() {
     StatusProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusProgress->SetKeepWhole(true);
     StatusBar->insertWidget(2, StatusProgress);
+    // While the checks of a project just shown run: how far they have come.
+    StatusBar->insertWidget(3, new TQMChecksNote(FSession, StatusBar));
     // The spelling underline and menu and the fit counter of the translation editor; a missing
     // dictionary is told once here rather than word by word.
     InstallSpelling(
@@ -386,7 +389,7 @@ void TQMEditorPane::UpdateHistory(bool Show) {
     // the state it had.
     try {
         const pQMLangItem current = Show ? FSession.FocusedItem() : nullptr;
-        const QList<TQMHistoryEntry> entries = BuildHistory(FSession.DB(), current, &FSession.SameText());
+        const QList<TQMHistoryEntry> entries = BuildHistory(FSession.DB(), current, FSession.SameTextIfBuilt());
         // The entries name strings by global index, which means other strings once the project is
         // replaced, so they go with every rebuild. The entry being chosen may be the one that
         // rebuilds the list: it is deleted only once its own signal is over.

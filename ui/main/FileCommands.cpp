@@ -2,6 +2,7 @@
 // the question asked when the window closes.
 #include "files/ExportLangProjectDB.h"
 #include "files/LoadLangProjectDB.h"
+#include "files/RecoveryJournal.h"
 #include "files/SaveLangProjectDB.h"
 #include "operations/MergeLangProjectDB.h"
 #include "ui/dialogs/PropertiesFormUnit.h"
@@ -31,9 +32,10 @@ QString Explained(const QString& Message, const QString& Consequence) {
 // Writes the window's project to FileName. A failed write leaves the file on disk as it was (the
 // writer replaces it only when everything was written) and says why; the caller then keeps the
 // project modified under its old name.
-bool SaveProjectTo(TMainform& Form, const QString& FileName) {
+// Identity: what the file holds now, for the journal of the work that follows.
+bool SaveProjectTo(TMainform& Form, const QString& FileName, TQMContentIdentity& Identity) {
     std::optional<TQMWaitCursor> cursor(std::in_place);
-    const TQMWriteResult result = TQMLangProjectWriter().SaveProjectDB(FileName, Form.DB());
+    const TQMWriteResult result = SaveIdentifiedProject(FileName, Form.DB(), Identity);
     cursor.reset();
     if (!result) {
         Form.Prompts().ShowError(&Form, Explained(result.Message(), QStringLiteral("The project was not saved.")));
@@ -101,7 +103,10 @@ void TMainform::OpenProjectFile(const QString& FileName) {
     // Read into a database of its own: the window's project is replaced only by a file that
     // could be read, never emptied by one that could not.
     auto loaded = std::make_unique<TQMLangProjectDB>();
-    const TQMLoadResult result = TQMLangProjectReader().LoadProjectDB(FileName, *loaded);
+    // With the identity of what was read, so that the journal of the work begins over the file
+    // without reading it again.
+    TQMContentIdentity identity;
+    const TQMLoadResult result = LoadIdentifiedProject(FileName, *loaded, identity);
     const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
     if (!result && !damaged) {
         loaded.reset();
@@ -113,6 +118,8 @@ void TMainform::OpenProjectFile(const QString& FileName) {
     // What was read of a damaged file is no copy of that file: it gets no file name, so that
     // Save asks where to write instead of overwriting the original.
     ShowOpenedProject(*loaded, damaged ? QString() : FileName, damaged ? TQMFileStamp() : stamp);
+    if (!damaged)
+        FSession->SetFileIdentity(identity);
     // The project shown before goes while the wait cursor still says so.
     loaded.reset();
     cursor.reset();
@@ -160,8 +167,11 @@ void TMainform::MenuSaveClick() {
             return;
         }
         const QString backupNote = KeepBackupBeforeSave(FileName());
-        if (SaveProjectTo(*this, FileName()))
+        TQMContentIdentity identity;
+        if (SaveProjectTo(*this, FileName(), identity)) {
             FileSaved(backupNote);
+            FSession->SetFileIdentity(identity);
+        }
     });
 }
 
@@ -177,12 +187,14 @@ void TMainform::MenuSaveAsClick() {
             return;
         const QString fileName = DBSaveDialog.FileName();
         const QString backupNote = KeepBackupBeforeSave(fileName);
-        if (!SaveProjectTo(*this, fileName))
+        TQMContentIdentity identity;
+        if (!SaveProjectTo(*this, fileName, identity))
             return;
         if (const QString fault = FSession->CarryCheckIgnores(fileName); !fault.isEmpty())
             ShowStatusMessage(fault);
         SetFileName(fileName);
         FileSaved(backupNote);
+        FSession->SetFileIdentity(identity);
         AddRecentProject(fileName);
     });
 }

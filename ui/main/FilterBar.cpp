@@ -15,6 +15,8 @@
 namespace {
 
 QString StateCaption(const TQMStateFilter& Filter, int Count) {
+    if (Filter.Pending && Filter.Pending())
+        return QStringLiteral("%1 (checking\u2026)").arg(Filter.Caption);
     return QStringLiteral("%1 (%2)").arg(Filter.Caption).arg(Count);
 }
 

@@ -14,6 +14,8 @@
 struct TQMStateFilter {
     QString Caption;
     std::function<bool(const TQMLangItem& Item, qint32 Index)> Accepts;
+    // While true, the answers are not all known yet (the checks still run): no count is shown.
+    std::function<bool()> Pending = nullptr;
 };
 
 // Whether a string is still to be done: not complete and not marked do-not-translate.

@@ -20,6 +20,7 @@ struct TQMAutosave::TQMJob {
     QString ProjectPath;
     bool Begin = false;
     TQMFileStamp Loaded;
+    std::optional<TQMContentIdentity> Identity; // set: begin over the file without reading it
     qint32 StringCount = 0;
     std::shared_ptr<TQMLangProjectDB> Snapshot; // set: begin over a copy of it
     std::vector<TQMJournalStep> Steps;
@@ -77,12 +78,26 @@ void TQMAutosave::Changed(const std::vector<qint32>& Strings, bool Properties) {
         Changed();
         return;
     }
+    if (FKind != FDirtyKind) {
+        CloseRun();
+        FDirtyKind = FKind;
+    }
     for (const qint32 index : Strings)
         FDirty.insert(index);
     FDirtyProperties = FDirtyProperties || Properties;
     ++FChanges;
     if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
         FTimer.start(FIntervalSeconds * 1000);
+}
+
+void TQMAutosave::CloseRun() {
+    if (FDirty.isEmpty() && !FDirtyProperties)
+        return;
+    std::vector<qint32> indexes(FDirty.begin(), FDirty.end());
+    std::sort(indexes.begin(), indexes.end());
+    FRuns.push_back({FDirtyKind, std::move(indexes), FDirtyProperties});
+    FDirty.clear();
+    FDirtyProperties = false;
 }
 
 void TQMAutosave::WriteNow() {
@@ -111,6 +126,8 @@ void TQMAutosave::StartWrite() {
         // should it change meanwhile.
         if (!FNeedCopy && !projectPath.isEmpty() && loaded.Exists && TQMFileStamp::Of(projectPath) == loaded) {
             job->Loaded = loaded;
+            if (FIdentity.Ok && FIdentityPath == projectPath && FIdentity.Stamp == loaded)
+                job->Identity = FIdentity;
         } else {
             // The editor's thread pays only for the copy in memory; writing it, and releasing
             // it, is the worker's. The copy holds every change so far.
@@ -118,19 +135,18 @@ void TQMAutosave::StartWrite() {
             job->Snapshot->Assign(*project);
             FDirty.clear();
             FDirtyProperties = false;
+            FRuns.clear();
         }
         FNeedCopy = false;
         FBegun = true;
         FJournalPath = projectPath;
     }
-    if (!FDirty.isEmpty() || FDirtyProperties) {
-        std::vector<qint32> indexes(FDirty.begin(), FDirty.end());
-        std::sort(indexes.begin(), indexes.end());
-        job->Steps.push_back(
-            TQMJournalStep::OfStrings(*project, indexes, TQMJournalStep::TQMKind::Change, FDirtyProperties));
-        FDirty.clear();
-        FDirtyProperties = false;
-    }
+    // Each run of one kind is a step: an undo or a redo stays marked as one. Every step holds the
+    // states its strings have now, so replayed in order they end where the project is.
+    CloseRun();
+    for (const TQMRun& run : FRuns)
+        job->Steps.push_back(TQMJournalStep::OfStrings(*project, run.Strings, run.Kind, run.Properties));
+    FRuns.clear();
     FKept = FChanges;
     FWriting = true;
     const quint64 epoch = FEpoch;
@@ -152,7 +168,11 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
         if (Job.Snapshot) {
             outcome.Result = FJournal->BeginOverCopy(*Job.Snapshot);
             Job.Snapshot.reset();
+        } else if (Job.Identity) {
+            outcome.Result = FJournal->BeginOverFile(*Job.Identity, Job.StringCount);
+            outcome.BaseGone = !outcome.Result;
         } else {
+            ++FFileReads;
             outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
             outcome.BaseGone = !outcome.Result;
         }
@@ -194,6 +214,11 @@ void TQMAutosave::Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Chang
         FTimer.start(FIntervalSeconds * 1000);
 }
 
+void TQMAutosave::SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity) {
+    FIdentityPath = ProjectPath;
+    FIdentity = Identity;
+}
+
 void TQMAutosave::Forget() {
     FTimer.stop();
     WaitForWrite();
@@ -203,6 +228,7 @@ void TQMAutosave::Forget() {
     FKept = FChanges;
     FDirty.clear();
     FDirtyProperties = false;
+    FRuns.clear();
     FNeedCopy = false;
     FBegun = false;
     FJournalPath.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileStamp.h"
+#include "files/RecoveryJournal.h"
 #include "files/RecoveryStore.h"
 
 #include <QObject>
@@ -9,9 +10,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TQMLangProjectDB;
@@ -54,6 +57,20 @@ public:
     // The same for a change of the strings Strings (global indexes) and, when Properties is
     // set, of the project's properties: the journal keeps just these.
     void Changed(const std::vector<qint32>& Strings, bool Properties);
+    // The changes told while one lives came from an undo (or a redo) of a command: the journal
+    // marks their step so, and replays it the same.
+    class TQMKindScope {
+    public:
+        TQMKindScope(TQMAutosave& Autosave, TQMJournalStep::TQMKind Kind)
+            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)) {}
+        ~TQMKindScope() { FAutosave.FKind = FWas; }
+        TQMKindScope(const TQMKindScope&) = delete;
+        TQMKindScope& operator=(const TQMKindScope&) = delete;
+
+    private:
+        TQMAutosave& FAutosave;
+        TQMJournalStep::TQMKind FWas;
+    };
     // A copy now, when the project holds changes that no copy holds (the application lost the
     // focus, or a recovered project must be kept at once).
     void WriteNow();
@@ -63,6 +80,13 @@ public:
     // A copy left by another editor, recovered into the window: it is removed once this editor
     // holds the same work in a copy of its own, or when the work is forgotten.
     void Adopt(const TQMRecoveryCopy& Copy);
+
+    // The identity of the project file ProjectPath as the load or the save that gave the window
+    // its stamp computed it (LoadIdentifiedProject, SaveIdentifiedProject): a journal begun over
+    // that file while it is unchanged takes it instead of reading the file again.
+    void SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity);
+    // How many journals began over the project file by reading it for its identity.
+    int FileReads() const { return FFileReads.load(); }
 
     bool Writing() const { return FWriting; }
     bool Due() const { return FTimer.isActive(); }
@@ -101,6 +125,18 @@ private:
     // Changed since the last autosave, for the next step of the journal.
     QSet<qint32> FDirty;
     bool FDirtyProperties = false;
+    // The kind of the changes told now, and of those in FDirty; the steps of the kinds before,
+    // in order, for the next autosave.
+    TQMJournalStep::TQMKind FKind = TQMJournalStep::TQMKind::Change;
+    TQMJournalStep::TQMKind FDirtyKind = TQMJournalStep::TQMKind::Change;
+    struct TQMRun {
+        TQMJournalStep::TQMKind Kind;
+        std::vector<qint32> Strings;
+        bool Properties;
+    };
+    std::vector<TQMRun> FRuns;
+    // FDirty ends as a run of its own.
+    void CloseRun();
     // The journal must begin (again) over a copy: the project changed as a whole, or the file
     // it was to begin over is no longer the one loaded.
     bool FNeedCopy = false;
@@ -110,4 +146,7 @@ private:
     // The worker's alone while a write runs; the editor's thread touches it only after waiting.
     std::unique_ptr<TQMRecoveryJournal> FJournal;
     std::optional<TQMRecoveryCopy> FAdopted;
+    QString FIdentityPath;
+    TQMContentIdentity FIdentity;
+    std::atomic<int> FFileReads{0};
 };

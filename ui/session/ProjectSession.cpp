@@ -7,15 +7,22 @@
 
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace {
 
 // Above this share of the project, a change of many strings is checked anew as a whole: checking
 // them one by one would look at their groups over and over.
 constexpr std::size_t kRecheckAllShare = 8;
+
+// One slice of a check in the background: well inside the time between two frames, so that a key
+// pressed meanwhile is answered at once.
+constexpr std::chrono::milliseconds kCheckSlice{10};
 
 } // namespace
 
@@ -29,6 +36,9 @@ TQMProjectSession::TQMProjectSession(const QString& DataFolder, QObject* Parent)
     FUndoStack = new QUndoStack(this);
     FUndoStack->setObjectName(QStringLiteral("UndoStack"));
     FUndoStack->setUndoLimit(FUndoLimit);
+    FCheckTimer = new QTimer(this);
+    FCheckTimer->setInterval(0);
+    connect(FCheckTimer, &QTimer::timeout, this, &TQMProjectSession::CheckSlice);
     // Undoing back to the project as saved makes it unmodified again; a step away, modified.
     connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
         // The step that made the stack unclean has told autosave what it changed.
@@ -53,6 +63,8 @@ void TQMProjectSession::DropContents() {
     // history entry outlives them.
     emit ProjectAboutToBeReplaced();
     FSameText.Reset();
+    // A check still running goes with its project: nothing it found reaches the next one.
+    EndPendingChecks();
     FChecker.reset();
     FSaidChecksMessage.clear();
     FFocused = -1;
@@ -65,12 +77,14 @@ void TQMProjectSession::TakeContents() {
         return;
     }
     EnsureChecks();
-    // The first string the translator shows asks for its global index and its history, each
-    // through an index over the whole project. Built here, where the project has just been
-    // replaced and the translator waits anyway, they do not hold up that first string, which
-    // may be the first one a key typed into the filter shows.
+    // The first string the translator shows asks for its global index through an index over the
+    // whole project. Built here, where the project has just been replaced and the translator
+    // waits anyway, it does not hold up that first string, which may be the first one a key
+    // typed into the filter shows. The index of native texts for the history waits for the
+    // checks: until then a history walks the project.
     FDB->GlobalIndexOf(0, 0);
-    FSameText.Build(*FDB);
+    if (!FChecksPending)
+        FSameText.Build(*FDB);
     emit ProjectReplaced();
 }
 
@@ -85,7 +99,64 @@ void TQMProjectSession::EnsureChecks() {
         return;
     FChecker = std::make_unique<TQMProjectChecker>(*FDB, TQMCheckSelection::All(), &FCheckIgnores);
     InstallProviders();
-    FChecker->CheckAll();
+    if (FDB->ValueCount() < FBackgroundChecksFrom) {
+        FChecker->CheckAll();
+        return;
+    }
+    // Shown first, checked after: the window is usable while the slices run.
+    FChecker->BeginCheckAll();
+    FChecksPending = true;
+    FCheckTimer->start();
+    emit ChecksPendingChanged(true);
+    emit ChecksProgress(0);
+}
+
+void TQMProjectSession::CheckAll() {
+    if (FChecksPending)
+        FChecker->BeginCheckAll();
+    else
+        FChecker->CheckAll();
+}
+
+void TQMProjectSession::CheckSlice() {
+    if (!FChecksPending || !FChecker) {
+        FCheckTimer->stop();
+        return;
+    }
+    if (!FChecker->CheckSome(kCheckSlice)) {
+        emit ChecksProgress(FChecker->CheckedShare());
+        return;
+    }
+    FinishChecks();
+}
+
+void TQMProjectSession::FinishChecks() {
+    if (!FChecksPending)
+        return;
+    FChecker->CheckSome(std::chrono::steady_clock::duration::max());
+    FChecksPending = false;
+    FCheckTimer->stop();
+    emit ChecksProgress(1);
+    emit ChecksPendingChanged(false);
+    TQMSessionChange change;
+    change.AllFindings = true;
+    emit Changed(change);
+    // The history's index, which nothing waits for, in a moment of its own.
+    QTimer::singleShot(0, this, [this] {
+        if (FDBValid && !FChecksPending)
+            FSameText.Build(*FDB);
+    });
+}
+
+void TQMProjectSession::EndPendingChecks() {
+    FCheckTimer->stop();
+    if (!std::exchange(FChecksPending, false))
+        return;
+    emit ChecksPendingChanged(false);
+}
+
+double TQMProjectSession::ChecksDone() const {
+    return FChecker && FChecksPending ? FChecker->CheckedShare() : 1.0;
 }
 
 bool TQMProjectSession::InstallProviders() {
@@ -103,13 +174,14 @@ bool TQMProjectSession::InstallProviders() {
 void TQMProjectSession::ProvidedChecksChanged() {
     TQMSessionChange change;
     change.AllFindings = true;
-    FChecker->CheckAll();
+    CheckAll();
     emit SpellingChanged();
     emit Changed(change);
 }
 
 void TQMProjectSession::RefreshProvidedChecks() {
-    if (!InstallProviders())
+    // A pending check began anew under the new engines; its end tells every finding.
+    if (!InstallProviders() || FChecksPending)
         return;
     TQMSessionChange change;
     change.AllFindings = true;
@@ -301,7 +373,7 @@ void TQMProjectSession::Recheck(TQMSessionChange& Change, TQMRecheck How) {
         return;
     if (How == TQMRecheck::All ||
         (How == TQMRecheck::StringsOrAll && Change.Strings.size() > FChecker->StringCount() / kRecheckAllShare)) {
-        FChecker->CheckAll();
+        CheckAll();
         Change.AllFindings = true;
         Change.Findings.clear();
         return;
@@ -373,6 +445,10 @@ void TQMProjectSession::SetFileName(const QString& FileName) {
 void TQMProjectSession::SetFileStamp(const TQMFileStamp& Stamp) {
     FFileStamp = Stamp;
     FReportedStamp.reset();
+}
+
+void TQMProjectSession::SetFileIdentity(const TQMContentIdentity& Identity) {
+    FAutosave->SetFileIdentity(FFileName, Identity);
 }
 
 void TQMProjectSession::MarkSaved() {

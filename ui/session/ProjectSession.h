@@ -2,6 +2,7 @@
 
 #include "files/CheckIgnores.h"
 #include "files/FileStamp.h"
+#include "files/RecoveryJournal.h"
 #include "files/TranslationExchange.h"
 #include "model/LangProjectDB.h"
 #include "model/ProjectProperties.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
 class QUndoStack;
 class TQMAutosave;
 class TQMProjectChecker;
@@ -101,6 +103,9 @@ public:
     QString StringName(qint32 Index) const;
     // The strings by native text, for the history of the focused string.
     TQMSameTextIndex& SameText() { return FSameText; }
+    // The same once it is built (it is built after the checks of a project just shown); nullptr
+    // before, when a history walks the project instead.
+    TQMSameTextIndex* SameTextIfBuilt() { return FSameText.Built() ? &FSameText : nullptr; }
 
     // ---- Changes to one string ----
     // Each returns the state the string had before, from which ApplyStringState restores it
@@ -150,6 +155,9 @@ public:
     void SetReportedStamp(const TQMFileStamp& Stamp) { FReportedStamp = Stamp; }
     // The project was written to its file: the new stamp, the clean state, Saved.
     void MarkSaved();
+    // The file's identity as the load or save that gave its stamp computed it: the journal of
+    // unsaved work begins over the file without reading it again.
+    void SetFileIdentity(const TQMContentIdentity& Identity);
 
     // ---- Undo ----
     QUndoStack* UndoStack() const { return FUndoStack; }
@@ -168,8 +176,19 @@ public:
     void RequestStep() { emit StepRequested(); }
 
     // ---- Checks ----
-    // The findings of the project shown; nullptr while none is shown.
+    // The findings of the project shown; nullptr while none is shown. While ChecksPending, only
+    // the strings checked so far and those changed meanwhile have theirs.
     const TQMProjectChecker* Checker() const { return FChecker.get(); }
+    // A project of at least this many strings is shown before it is checked: the whole check then
+    // runs in slices of the event loop, each short enough not to hold up a key
+    // (ChecksPendingChanged, ChecksProgress), and ends in a change of AllFindings. A smaller one
+    // is checked at once, in less time than one slice.
+    void SetBackgroundChecksFrom(qint32 Strings) { FBackgroundChecksFrom = Strings; }
+    bool ChecksPending() const { return FChecksPending; }
+    // The share of the pending check done, 0 to 1.
+    double ChecksDone() const;
+    // Ends a pending check at once (a command that needs every finding).
+    void FinishChecks();
     bool StringHasFindings(qint32 Index) const;
     const TQMCheckIgnores& CheckIgnores() const { return FCheckIgnores; }
     // The ignore file read and written; empty while the project has no file name.
@@ -215,6 +234,11 @@ signals:
     void ProvidedChecksMessage(const QString& Message);
     void ShowStringRequested(qint32 Index);
     void StepRequested();
+    // A check of the whole project began in the background, or ended (then Changed follows with
+    // AllFindings) or was dropped with its project.
+    void ChecksPendingChanged(bool Pending);
+    // How far the check in the background has come (ChecksDone), once per slice.
+    void ChecksProgress(double Done);
 
 private:
     enum class TQMRecheck { Strings, StringsOrAll, All, None };
@@ -225,6 +249,11 @@ private:
     // The findings of Strings checked again into Change.
     void Recheck(TQMSessionChange& Change, TQMRecheck How);
     void EnsureChecks();
+    // The whole project checked anew: at once, or in slices while a check is pending.
+    void CheckAll();
+    // One slice of the pending check; its end, then the index of native texts.
+    void CheckSlice();
+    void EndPendingChecks();
     // Change names what changed, for autosave; none: the project as a whole. Told: autosave
     // already knows (the undo stack's clean mark moved after a step).
     void ShowModified(bool Modified, const TQMSessionChange* Change = nullptr, bool Told = false);
@@ -257,6 +286,9 @@ private:
     TQMCheckIgnores FCheckIgnores;
     QString FCheckIgnoresFile;
     QString FCheckIgnoresFault;
+    qint32 FBackgroundChecksFrom = 5000;
+    bool FChecksPending = false;
+    QTimer* FCheckTimer = nullptr;
 
     TQMFileStamp FFileStamp;
     std::optional<TQMFileStamp> FReportedStamp;

@@ -38,6 +38,7 @@ public:
     // Builds the index now unless it is built: a project of many strings takes a noticeable
     // moment, which its owner may rather spend at a time the translator waits anyway.
     void Build(const TQMLangProjectDB& ProjectDB);
+    bool Built() const { return FBuilt; }
     // The strings whose native text is Text, as global index and item, in project order.
     std::vector<TQMEntry> Find(const TQMLangProjectDB& ProjectDB, const QString& Text);
 

@@ -1,5 +1,6 @@
 #include "ui/session/UndoCommands.h"
 
+#include "ui/session/Autosave.h"
 #include "ui/session/ProjectSession.h"
 
 // ---- One string ----
@@ -14,6 +15,8 @@ QString TQMStringCommand::Name() const {
 }
 
 void TQMStringCommand::redo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(),
+                                         FDone ? TQMJournalStep::TQMKind::Redo : TQMJournalStep::TQMKind::Change);
     if (!FDone) {
         const std::optional<TQMStringState> before = Change();
         const std::optional<TQMStringState> after = FSession.StringState(FIndex);
@@ -32,6 +35,7 @@ void TQMStringCommand::redo() {
 }
 
 void TQMStringCommand::undo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), TQMJournalStep::TQMKind::Undo);
     FSession.RequestShowString(FIndex);
     FSession.ApplyStringState(FIndex, FBefore);
 }
@@ -102,11 +106,14 @@ TQMMarkAllCompletedCommand::TQMMarkAllCompletedCommand(TQMProjectSession& Sessio
     : FSession(Session), FFocused(Session.FocusedIndex()) {}
 
 void TQMMarkAllCompletedCommand::redo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(),
+                                         FDone ? TQMJournalStep::TQMKind::Redo : TQMJournalStep::TQMKind::Change);
     FMarks = FDone ? FSession.ApplyStringMarks(FMarks) : FSession.CompleteAllStrings();
     FDone = true;
 }
 
 void TQMMarkAllCompletedCommand::undo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), TQMJournalStep::TQMKind::Undo);
     FMarks = FSession.ApplyStringMarks(FMarks);
     FSession.RequestShowString(FFocused);
 }
