@@ -178,6 +178,7 @@ TQMFitProvider::TQMFitProvider(const TQMLangProjectDB& ProjectDB, const TQMTextW
 }
 
 void TQMFitProvider::SetSettings(const TQMFitSettings* Settings) {
+    FSet = Settings != nullptr && !Settings->IsEmpty();
     FLimits.clear();
     for (int g = 0; g < FProjectDB.GroupCount(); ++g)
         FLimits.push_back(Settings != nullptr ? Settings->LimitFor(FProjectDB.GetValue(quint32(g))->GroupName)
@@ -194,7 +195,7 @@ TQMFitLimit TQMFitProvider::LimitOf(quint32 GlobalIndex) const {
 }
 
 void TQMFitProvider::Check(const TQMLangItem& Item, quint32 GlobalIndex, std::vector<TQMCheckFinding>& Found) const {
-    if (Item.Flags.testFlag(lfDontTranslate))
+    if (Item.Flags.testFlag(lfDontTranslate) || (FQuietUnlessSet && !FSet))
         return;
     const TQMFitLimit limit = LimitOf(GlobalIndex);
     const TQMFitMeasure measure = MeasureFit(FMeasure, Item.OValue, Item.TValue, limit);

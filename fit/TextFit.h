@@ -99,6 +99,12 @@ public:
     // Other settings (the ignore file was read again); the checker must then check again
     // (TQMProjectChecker::SetProviders or SetIgnores).
     void SetSettings(const TQMFitSettings* Settings);
+    // Quiet (no findings) while the project sets no limits of its own. At the default ratio a
+    // German translation of real interface texts is "too wide" in about one string of three, most
+    // of them sentences where text wraps: the editor speaks once a project says where room is
+    // short, while `qmlang check --checks fit` asks for the default explicitly.
+    void SetQuietUnlessSet(bool Quiet) { FQuietUnlessSet = Quiet; }
+    bool Speaks() const { return !FQuietUnlessSet || FSet; }
     // The limits of the string with global index GlobalIndex.
     TQMFitLimit LimitOf(quint32 GlobalIndex) const;
 
@@ -107,6 +113,8 @@ private:
     const TQMTextWidth& FMeasure;
     std::vector<quint32> FGroupStart;
     std::vector<TQMFitLimit> FLimits; // by group
+    bool FSet = false;                // the project sets a ratio or a group's limits
+    bool FQuietUnlessSet = false;
 };
 
 // The one-line message of a finding.

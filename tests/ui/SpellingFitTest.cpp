@@ -2,6 +2,7 @@
 // it shows and its file, the translation editor underlines misspelt words without touching the
 // text or its bold keywords, its context menu corrects, teaches and ignores words, and the fit
 // counter follows every keystroke.
+#include "files/CheckIgnores.h"
 #include "model/LangProjectDB.h"
 #include "operations/ProjectChecker.h"
 #include "ui/main/EditorPane.h"
@@ -65,6 +66,11 @@ struct SpellingFitTest : ::testing::Test {
         ASSERT_TRUE(glossary.open(QIODevice::WriteOnly));
         glossary.write("term,translation,note\nBrush,Pinsel,\n");
         glossary.close();
+        // The project says where room is short; fit is quiet in the editor until it does.
+        QFile limits(CheckIgnoresPath(Project));
+        ASSERT_TRUE(limits.open(QIODevice::WriteOnly));
+        limits.write(R"({"SwitchedOff": [], "Ignored": [], "Fit": {"Ratio": 1.3}})");
+        limits.close();
         Session.ProvidedChecks().SetOn(true);
         Session.ProvidedChecks().SetDictionaryOverride(kTinyDictionary);
         Session.ProvidedChecks().SetFitFont({u"DejaVu Sans"_s, 11});
@@ -72,18 +78,19 @@ struct SpellingFitTest : ::testing::Test {
     }
 };
 
-// A project shown and then named: the spelling and fit findings come with the project, the
-// glossary beside the file with its name.
+// A project shown and then named: the spelling findings come with the project, the glossary and
+// the fit limits beside the file with its name.
 TEST_F(SpellingFitTest, TheSessionInstallsSpellingFitAndGlossary) {
     QSignalSpy changed(&Session, &TQMProjectSession::Changed);
     Session.TakeContents();
     EXPECT_TRUE(HasFinding(Session, 0, kCheckSpelling));
-    EXPECT_TRUE(HasFinding(Session, 2, kCheckFit));
+    EXPECT_FALSE(HasFinding(Session, 2, kCheckFit)) << "no limits of the project's own yet";
     EXPECT_FALSE(HasFinding(Session, 2, kCheckSpelling));
     EXPECT_FALSE(HasFinding(Session, 1, kCheckGlossary));
 
     Session.SetFileName(Project);
     EXPECT_TRUE(HasFinding(Session, 1, kCheckGlossary));
+    EXPECT_TRUE(HasFinding(Session, 2, kCheckFit));
     ASSERT_GE(changed.count(), 1);
     EXPECT_TRUE(changed.back().front().value<TQMSessionChange>().AllFindings);
 }
@@ -225,6 +232,26 @@ TEST_F(EditorSpellingTest, TheFitCounterFollowsEveryKeystroke) {
     EXPECT_EQ(counter->text(), FitCounterText(MeasureFit(measure, u"Save"_s, u"Sav"_s, limit), u"Sav"_s));
     EXPECT_TRUE(counter->text().startsWith(u"3 chars · "_s));
     EXPECT_FALSE(counter->IsOver());
+}
+
+// Without limits of the project's own, fit gives no warning and the counter, still counting, is
+// not red; a ratio set in the ignore file makes both speak.
+TEST_F(EditorSpellingTest, FitIsQuietUntilTheProjectSetsItsLimits) {
+    auto* counter = Pane->findChild<TQMFitCounter*>(u"FitCounter"_s);
+    ASSERT_NE(counter, nullptr);
+    TQMCheckIgnores none;
+    Session.SetCheckIgnores(none, CheckIgnoresPath(Project));
+    Session.SetFocusedIndex(2);
+    EXPECT_FALSE(HasFinding(Session, 2, kCheckFit));
+    EXPECT_FALSE(Session.ProvidedChecks().FitSpeaks());
+    EXPECT_TRUE(counter->text().startsWith(u"24 chars · "_s)) << counter->text().toStdString();
+    EXPECT_FALSE(counter->IsOver());
+
+    TQMCheckIgnores limits;
+    ASSERT_TRUE(limits.Fit().SetRatio(1.3));
+    Session.SetCheckIgnores(limits, CheckIgnoresPath(Project));
+    EXPECT_TRUE(HasFinding(Session, 2, kCheckFit));
+    EXPECT_TRUE(counter->IsOver());
 }
 
 } // namespace

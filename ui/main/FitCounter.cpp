@@ -34,7 +34,8 @@ void TQMFitCounter::Refresh() {
     const QString translation = MarkersToParagraphs(EditorPlainText(*FEdit.document()));
     const TQMFitMeasure fit =
         MeasureFit(*measure, item->OValue, translation, FSession.ProvidedChecks().FitLimitOf(quint32(index)));
-    FOver = fit.IsOver();
+    // Counted always; coloured only where the check would speak, so red means a warning.
+    FOver = fit.IsOver() && FSession.ProvidedChecks().FitSpeaks();
     setText(FitCounterText(fit, translation));
     show();
     setStyleSheet(FOver ? QStringLiteral("color: #c00000; font-weight: bold") : QString());

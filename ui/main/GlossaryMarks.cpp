@@ -40,7 +40,8 @@ void TQMGlossaryHighlighter::highlightBlock(const QString& Text) {
 TQMGlossaryMarks::TQMGlossaryMarks(TQMProjectSession& Session, TQMEditorPane& Editor, QWidget* Window)
     : QObject(Window), FSession(Session), FEditor(Editor) {
     Highlighter = new TQMGlossaryHighlighter(FEditor.DefaultEdit->document(), FSession);
-    FEditor.DefaultEdit->viewport()->installEventFilter(this);
+    FWatched = FEditor.DefaultEdit->viewport();
+    FWatched->installEventFilter(this);
     // The engines set up again read the glossary again.
     connect(&FSession, &TQMProjectSession::SpellingChanged, this, &TQMGlossaryMarks::Refresh);
     for (int number = 1; number <= 9; ++number) {
@@ -103,7 +104,7 @@ void TQMGlossaryMarks::InsertTerm(int Number) {
 }
 
 bool TQMGlossaryMarks::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FEditor.DefaultEdit->viewport() && Event->type() == QEvent::ToolTip) {
+    if (Event->type() == QEvent::ToolTip && Watched == FWatched) {
         const auto* help = static_cast<QHelpEvent*>(Event);
         // The character under the pointer, not the caret place nearest to it.
         const QTextEdit& edit = *FEditor.DefaultEdit;

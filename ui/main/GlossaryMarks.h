@@ -56,4 +56,7 @@ protected:
 private:
     TQMProjectSession& FSession;
     TQMEditorPane& FEditor;
+    // Kept apart from the pane: the filter still sees events while the pane is being destroyed,
+    // when its members may no longer be read.
+    QObject* FWatched = nullptr;
 };

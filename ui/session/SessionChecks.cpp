@@ -66,6 +66,7 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
         if (!FMeasure || FMeasure->Font() != FFitFont)
             FMeasure = std::make_unique<TQMTextWidth>(FFitFont);
         FFitProvider = std::make_unique<TQMFitProvider>(ProjectDB, *FMeasure, &Ignores.Fit());
+        FFitProvider->SetQuietUnlessSet(true);
         providers.push_back(FFitProvider.get());
     }
     FMessage = messages.join(QStringLiteral("; "));

@@ -62,6 +62,8 @@ public:
     const TQMTextWidth* FitMeasure() const { return FMeasure.get(); }
     // The limits of string GlobalIndex; the default limit when there is no fit check.
     TQMFitLimit FitLimitOf(quint32 GlobalIndex) const;
+    // Whether the check `fit` gives findings: only once the project sets limits of its own.
+    bool FitSpeaks() const { return FFitProvider && FFitProvider->Speaks(); }
 
 private:
     bool FOn;
