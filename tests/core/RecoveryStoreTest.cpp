@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -72,6 +73,8 @@ TEST_F(Recovery, EachProjectAndANewOneHaveTheirOwnCopy) {
     const QString otherPath = FDir.filePath(QStringLiteral("other.qlp"));
     ASSERT_TRUE(WriteRecoveryCopy(Root(), Project(), FProject));
     ASSERT_TRUE(WriteRecoveryCopy(Root(), otherPath, other));
+    // A copy's time is kept to the millisecond: three written within one would have no newest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(WriteRecoveryCopy(Root(), QString(), other));
     const std::vector<TQMRecoveryCopy> copies = ListRecoveryCopies(Root());
     ASSERT_EQ(copies.size(), 3u);
