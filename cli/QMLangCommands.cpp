@@ -711,6 +711,20 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
 
     TQMCommandArguments arguments;
     bool optionsEnded = false;
+    // The value of "--option VALUE" or "--option=VALUE"; false (with the usage said) when none follows.
+    const auto optionValue = [&](qsizetype& I, const QString& Option, const QString& Needs, QString& Value) {
+        const QString& argument = Arguments[I];
+        if (argument.contains(u'=')) {
+            Value = argument.section(u'=', 1);
+            return true;
+        }
+        if (I + 1 < Arguments.size()) {
+            Value = Arguments[++I];
+            return true;
+        }
+        Fail(context, QStringLiteral("%1: %2 needs %3; usage: %4").arg(name, Option, Needs, UsageLine(*command)));
+        return false;
+    };
     for (qsizetype i = 1; i < Arguments.size(); ++i) {
         const QString& argument = Arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
@@ -731,15 +745,8 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
                    command->MemoryOptions && (option == QStringLiteral("--memory") ||
                                               (option == QStringLiteral("--from") && name == u"pretranslate"))) {
             QString value;
-            if (argument.contains(u'=')) {
-                value = argument.section(u'=', 1);
-            } else if (i + 1 < Arguments.size()) {
-                value = Arguments[++i];
-            } else {
-                return Fail(
-                    context,
-                    QStringLiteral("%1: %2 needs a file name; usage: %3").arg(name, option, UsageLine(*command)));
-            }
+            if (!optionValue(i, option, QStringLiteral("a file name"), value))
+                return kExitError;
             if (value.isEmpty())
                 return Fail(context, QStringLiteral("%1: an empty file name was given").arg(name));
             if (option == QStringLiteral("--from"))
@@ -753,14 +760,8 @@ int RunQmlang(const QStringList& Arguments, QIODevice& Out, QIODevice& Err) {
                                              option == QStringLiteral("--format") || IsEngineOption(option))) {
             // "--checks ID,..." or "--checks=ID,...".
             QString value;
-            if (argument.contains(u'=')) {
-                value = argument.section(u'=', 1);
-            } else if (i + 1 < Arguments.size()) {
-                value = Arguments[++i];
-            } else {
-                return Fail(context,
-                            QStringLiteral("%1: %2 needs a value; usage: %3").arg(name, option, UsageLine(*command)));
-            }
+            if (!optionValue(i, option, QStringLiteral("a value"), value))
+                return kExitError;
             QString error;
             if (option == QStringLiteral("--format")) {
                 if (value != QStringLiteral("text") && value != QStringLiteral("json"))
