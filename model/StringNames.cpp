@@ -5,28 +5,56 @@
 
 #include <algorithm>
 
-QString OrdinalNumber(qint32 N) {
+namespace {
+
+// Appends N in decimal digits: a check names thousands of strings in its messages, and a
+// number of its own for each piece would cost an allocation apiece.
+void AppendNumber(QString& Text, qint32 N) {
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* at = end;
+    // Counted down in the negative range, which holds every qint32.
+    qint32 rest = N < 0 ? N : -N;
+    do {
+        *--at = char16_t(u'0' - rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (N < 0)
+        *--at = u'-';
+    Text.append(reinterpret_cast<const QChar*>(at), end - at);
+}
+
+const char* OrdinalSuffix(qint32 N) {
     const qint32 lastTwo = N % 100;
     const qint32 last = N % 10;
-    const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13)
-        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return QString::number(N) + QLatin1StringView(suffix);
+    if (lastTwo >= 11 && lastTwo <= 13)
+        return "th";
+    return last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+}
+
+} // namespace
+
+QString OrdinalNumber(qint32 N) {
+    QString text;
+    AppendNumber(text, N);
+    text += QLatin1StringView(OrdinalSuffix(N));
+    return text;
 }
 
 QString FormatStringName(qint32 Number, QStringView GroupName, qint32 Nth, qint32 Of) {
-    // Appended piece by piece: a check names thousands of strings in its messages.
+    // Appended piece by piece into one buffer: a check names thousands of strings in its messages.
     QString name;
     name.reserve(Of > 1 ? 40 + GroupName.size() : 18);
     name += u"String-";
-    name += QString::number(Number);
+    AppendNumber(name, Number);
     if (Of > 1) {
         name += u" in ";
         name += GroupName.isEmpty() ? u"Misc" : GroupName;
         name += u" (";
-        name += OrdinalNumber(Nth);
+        AppendNumber(name, Nth);
+        name += QLatin1StringView(OrdinalSuffix(Nth));
         name += u" of ";
-        name += QString::number(Of);
+        AppendNumber(name, Of);
         name += u')';
     }
     return name;

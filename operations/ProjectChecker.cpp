@@ -2,6 +2,7 @@
 
 #include "files/CheckIgnores.h"
 #include "files/TextField.h"
+#include "model/FirstIndex.h"
 #include "model/LangProjectDB.h"
 
 #include <algorithm>
@@ -101,20 +102,31 @@ void TQMProjectChecker::BuildIndexes() {
 void TQMProjectChecker::EnsureSameNativeLists() {
     if (FSameNativeNext.size() == FItems.size())
         return;
-    // 32 bits of the hash above the global index, so that one sort of plain numbers groups them.
-    std::vector<quint64> byHash(FItems.size());
-    for (quint32 i = 0; i < quint32(FItems.size()); ++i)
-        byHash[i] = quint64(quint32(ComparableTextHash(FItems[i]->OValue))) << 32 | i;
-    std::sort(byHash.begin(), byHash.end());
-    FSameNativeNext.resize(FItems.size());
-    for (std::size_t run = 0; run < byHash.size();) {
-        std::size_t end = run + 1;
-        while (end < byHash.size() && byHash[end] >> 32 == byHash[run] >> 32)
-            ++end;
-        // A circular list in index order.
-        for (std::size_t k = run; k < end; ++k)
-            FSameNativeNext[quint32(byHash[k])] = quint32(byHash[k + 1 < end ? k + 1 : run]);
-        run = end;
+    // One table from 32 bits of the hash to the list's first string, and each list's last string
+    // so far: walking the strings in order links each list in index order without a sort.
+    const auto count = quint32(FItems.size());
+    std::vector<quint32> hashes(count);
+    for (quint32 i = 0; i < count; ++i)
+        hashes[i] = quint32(ComparableTextHash(FItems[i]->OValue));
+    constexpr quint32 kNone = 0xFFFFFFFFu;
+    TQMFirstIndex<quint32, qint32, -1> first;
+    first.Reserve(count);
+    std::vector<quint32> last(count, kNone); // by a list's first string
+    FSameNativeNext.resize(count);
+    // The slots are random: asking for one a few strings early overlaps the misses.
+    constexpr quint32 kAhead = 8;
+    for (quint32 i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            first.Prefetch(hashes[i + kAhead]);
+        const auto f = quint32(first.FindOrInsert(hashes[i], qint32(i)));
+        if (f != i)
+            FSameNativeNext[last[f]] = i;
+        last[f] = i;
+    }
+    // Each list closes into a circle.
+    for (quint32 i = 0; i < count; ++i) {
+        if (last[i] != kNone)
+            FSameNativeNext[last[i]] = i;
     }
 }
 
@@ -262,29 +274,43 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
         while (runEnd < keys.size() && keys[runEnd].Key >> 16 == keys[run].Key >> 16)
             ++runEnd;
         if (keys[run].Native() != keys[runEnd - 1].Native()) {
+            // How a message names a partner, made once per string of the run: each names the
+            // same few others.
+            std::vector<QString> pieces(runEnd - run);
+            const auto named = [&](std::size_t P) -> const QString& {
+                QString& piece = pieces[P - run];
+                if (piece.isNull()) {
+                    piece = FNames.Name(qint32(keys[P].Index));
+                    piece += u" ('";
+                    piece += QChar(keys[P].Native()).toUpper();
+                    piece += u"' in the native text)";
+                }
+                return piece;
+            };
+            std::vector<std::size_t> partners;
             for (std::size_t k = run; k < runEnd; ++k) {
                 // The partners in project order.
-                std::vector<const TQMKey*> partners;
+                partners.clear();
                 for (std::size_t p = run; p < runEnd; ++p) {
                     if (keys[p].Native() != keys[k].Native())
-                        partners.push_back(&keys[p]);
+                        partners.push_back(p);
                 }
                 std::sort(partners.begin(), partners.end(),
-                          [](const TQMKey* A, const TQMKey* B) { return A->Index < B->Index; });
-                QStringList named;
-                for (const TQMKey* partner : partners) {
-                    if (named.size() == kNamedPartners)
-                        break;
-                    named << QStringLiteral("%1 ('%2' in the native text)")
-                                 .arg(FNames.Name(qint32(partner->Index)), QChar(partner->Native()).toUpper());
+                          [&keys](std::size_t A, std::size_t B) { return keys[A].Index < keys[B].Index; });
+                const qsizetype shown = std::min<qsizetype>(qsizetype(partners.size()), kNamedPartners);
+                QString message = QStringLiteral("accelerator '");
+                message += QChar(keys[k].Translated()).toUpper();
+                message += u"' (native '";
+                message += QChar(keys[k].Native()).toUpper();
+                message += u"') is also used by ";
+                for (qsizetype p = 0; p < shown; ++p) {
+                    if (p > 0)
+                        message += u", ";
+                    message += named(partners[std::size_t(p)]);
                 }
-                const qsizetype others = qsizetype(partners.size());
+                message += More(qsizetype(partners.size()) - shown);
                 const TQMCheckKind& kind = *FindCheckKind(kCheckAcceleratorClash);
-                found.insert(keys[k].Index,
-                             {kind.Id, kind.Severity, keys[k].Index,
-                              QStringLiteral("accelerator '%1' (native '%2') is also used by %3%4")
-                                  .arg(QChar(keys[k].Translated()).toUpper(), QChar(keys[k].Native()).toUpper(),
-                                       named.join(QStringLiteral(", ")), More(others - named.size()))});
+                found.insert(keys[k].Index, {kind.Id, kind.Severity, keys[k].Index, std::move(message)});
             }
         }
         run = runEnd;
@@ -311,7 +337,8 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
     thread_local std::vector<const QString*> distinct;
     thread_local std::vector<std::size_t> wording; // index into distinct
     thread_local std::vector<bool> differ;
-    thread_local std::vector<quint32> partners;
+    thread_local std::vector<quint32> partners; // places in checked
+    thread_local std::vector<QString> pieces;   // by place in checked
     members.clear();
     same.clear();
     checked.clear();
@@ -377,6 +404,19 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             differ[x * distinct.size() + y] = differ[y * distinct.size() + x] =
                 !OneWording(ComparableText(*distinct[x]), ComparableText(*distinct[y]));
     }
+    // How a message names a partner, made once per string: each string of the text names the
+    // same few others.
+    pieces.assign(checked.size(), QString());
+    const auto named = [this](std::size_t K) -> const QString& {
+        QString& piece = pieces[K];
+        if (piece.isNull()) {
+            const quint32 k = checked[K];
+            piece = Quoted(FItems[k]->TValue);
+            piece += u" in ";
+            piece += FNames.Name(qint32(k));
+        }
+        return piece;
+    };
     // checked is a part of same, in the same order.
     std::size_t next = 0;
     for (const quint32 i : same) {
@@ -386,7 +426,7 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             const std::size_t mine = wording[next];
             for (std::size_t k = 0; k < checked.size(); ++k) {
                 if (differ[mine * distinct.size() + wording[k]])
-                    partners.push_back(checked[k]);
+                    partners.push_back(quint32(k));
             }
         }
         if (isChecked)
@@ -395,17 +435,16 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             ReplaceAcrossFinding(i, kCheckInconsistent, nullptr, Changed);
             continue;
         }
-        QStringList named;
-        for (const quint32 k : partners) {
-            if (named.size() == kNamedPartners)
-                break;
-            named << QStringLiteral("%1 in %2").arg(Quoted(FItems[k]->TValue), FNames.Name(qint32(k)));
+        const qsizetype shown = std::min<qsizetype>(qsizetype(partners.size()), kNamedPartners);
+        QString message = QStringLiteral("the same native text is translated ");
+        for (qsizetype p = 0; p < shown; ++p) {
+            if (p > 0)
+                message += u", ";
+            message += named(partners[std::size_t(p)]);
         }
+        message += More(qsizetype(partners.size()) - shown);
         const TQMCheckKind& kind = *FindCheckKind(kCheckInconsistent);
-        TQMCheckFinding finding{
-            kind.Id, kind.Severity, i,
-            QStringLiteral("the same native text is translated %1%2")
-                .arg(named.join(QStringLiteral(", ")), More(qsizetype(partners.size()) - named.size()))};
+        TQMCheckFinding finding{kind.Id, kind.Severity, i, std::move(message)};
         ReplaceAcrossFinding(i, kCheckInconsistent, &finding, Changed);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -876,6 +877,19 @@ std::span<const TQMCheckKind> AllCheckKinds() {
 }
 
 int CheckKindIndex(QAnyStringView Id) {
+    // A finding's id is the catalog's own view, which is found by its address alone: the checker
+    // asks this for every finding it places in order.
+    const int same = Id.visit([](auto View) {
+        if constexpr (std::is_same_v<decltype(View), QLatin1StringView>) {
+            for (std::size_t i = 0; i < kKinds.size(); ++i) {
+                if (View.data() == kKinds[i].Id.data() && View.size() == kKinds[i].Id.size())
+                    return int(i);
+            }
+        }
+        return -1;
+    });
+    if (same >= 0)
+        return same;
     for (std::size_t i = 0; i < kKinds.size(); ++i) {
         if (QAnyStringView::equal(Id, kKinds[i].Id))
             return int(i);
