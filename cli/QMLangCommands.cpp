@@ -526,14 +526,22 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
     // Written at the end in one piece: a line at a time costs a write each, and a project of
     // many strings can have thousands of findings.
     QString lines;
-    const auto line = [&lines](const QString& Line) {
+    // "PLACE: ID: MESSAGE", appended in pieces rather than made as a string of its own first.
+    const auto newLine = [&lines] {
         if (!lines.isEmpty())
             lines += u'\n';
-        lines += Line;
+    };
+    const auto line = [&lines, &newLine](QStringView Place, QLatin1StringView Id, QStringView Message) {
+        newLine();
+        lines += Place;
+        lines += u": ";
+        lines += Id;
+        lines += u": ";
+        lines += Message;
     };
     const auto emitProject = [&](const TQMProjectFinding& F) {
         counted(F.Id);
-        line(QStringLiteral("%1: %2: %3").arg(F.Place, F.Id, F.Message));
+        line(F.Place, F.Id, F.Message);
     };
     projectFindingsOf(-1, emitProject);
     quint32 index = 0;
@@ -543,7 +551,7 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         for (std::size_t k = 0; k < items; ++k, ++index) {
             for (const TQMCheckFinding& f : checker.FindingsOf(index)) {
                 counted(f.Id);
-                line(QStringLiteral("%1: %2: %3").arg(checker.Names().Name(qint32(f.String)), f.Id, f.Message));
+                line(checker.Names().Name(qint32(f.String)), f.Id, f.Message);
             }
         }
     }
@@ -560,7 +568,8 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         summary += QStringLiteral(": ") + perCheck.join(QStringLiteral(", "));
     if (checker.IgnoredCount() > 0)
         summary += QStringLiteral("; %1 ignored as \"%2\" says").arg(checker.IgnoredCount()).arg(ignoresPath);
-    line(summary);
+    newLine();
+    lines += summary;
     Print(Context, lines);
     return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
 }

@@ -362,8 +362,16 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
             if (i == AnyOfThem)
                 break;
         }
-        if (alike)
+        // Every string of the list has this very text: the list is done.
+        if (alike) {
+            for (quint32 i = AnyOfThem;;) {
+                FListDone[i] = true;
+                i = FSameNativeNext[i];
+                if (i == AnyOfThem)
+                    break;
+            }
             return;
+        }
     }
     for (quint32 i = AnyOfThem;;) {
         members.push_back(i);
@@ -379,6 +387,11 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
     for (const quint32 i : members) {
         if (SameComparableText(FItems[i]->OValue, native))
             same.push_back(i);
+    }
+    // The whole-project pass visits each text once, from its first string.
+    if (FBulk) {
+        for (const quint32 i : same)
+            FListDone[i] = true;
     }
     if (on && !IsKeyName(native)) {
         for (const quint32 i : same) {
@@ -550,13 +563,7 @@ bool TQMProjectChecker::CheckSome(std::chrono::steady_clock::duration Budget) {
             const quint32 i = FCursor++;
             if (FListDone[i] || FSameNativeNext[i] == i)
                 continue;
-            for (quint32 k = i;;) {
-                if (SameComparableText(FItems[k]->OValue, FItems[i]->OValue))
-                    FListDone[k] = true;
-                k = FSameNativeNext[k];
-                if (k == i)
-                    break;
-            }
+            // It marks the strings of this text done.
             RecheckConsistency(i, changed);
             if (late(16)) {
                 FBulk = false;

@@ -3,6 +3,7 @@
 #include "files/TextField.h"
 #include "model/LangProjectDB.h"
 
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <algorithm>
@@ -730,18 +731,19 @@ TQMTextTraits TraitsOf(QStringView Text) {
 template <typename TVisit>
 void VisitAccelerators(QStringView Text, TVisit&& Visit) {
     const qsizetype n = Text.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (Text[i] != u'&')
-            continue;
+    // From one "&" to the next: the search for it is quicker than a look at each character.
+    for (qsizetype i = Text.indexOf(u'&'); i >= 0 && i + 1 < n;) {
+        qsizetype next = i + 1;
         if (Text[i + 1] == u'&') {
-            ++i;
+            next = i + 2;
         } else if (const qsizetype entity = EntityLength(Text, i); entity > 0) {
-            i += entity - 1;
+            next = i + entity;
         } else if (!Text[i + 1].isSpace()) {
             if (!Visit(Text[i + 1]))
                 return;
-            ++i;
+            next = i + 2;
         }
+        i = Text.indexOf(u'&', next);
     }
 }
 
@@ -1108,23 +1110,22 @@ bool SameComparableText(QStringView A, QStringView B) {
 }
 
 std::size_t ComparableTextHash(QStringView Text) {
-    // FNV-1a over the characters the comparison sees. Most texts have nothing to fold: they are
-    // hashed as they are, and the reader takes over only at the first "&" or ".".
-    constexpr std::size_t kBasis = 14695981039346656037ull;
-    constexpr std::size_t kPrime = 1099511628211ull;
-    std::size_t h = kBasis;
-    for (const QChar c : Text) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'.') {
-            h = kBasis;
-            TQMComparableReader reader(Text);
-            for (char16_t folded = 0; reader.Next(folded);)
-                h = (h ^ folded) * kPrime;
-            return h;
-        }
-        h = (h ^ u) * kPrime;
+    // Most texts have nothing to fold and are hashed as they are; the others are folded into a
+    // buffer first, so that both hash the characters the comparison sees.
+    const qsizetype n = Text.size();
+    bool fold = false;
+    for (qsizetype i = 0; i < n && !fold; ++i) {
+        const char16_t u = Text[i].unicode();
+        fold = u == u'&' || (u == u'.' && i + 2 < n && Text[i + 1] == u'.' && Text[i + 2] == u'.');
     }
-    return h;
+    if (!fold)
+        return qHash(Text, 0);
+    thread_local std::u16string folded;
+    folded.clear();
+    TQMComparableReader reader(Text);
+    for (char16_t c = 0; reader.Next(c);)
+        folded.push_back(c);
+    return qHash(QStringView(folded), 0);
 }
 
 void FindPlaceMarkers(QStringView Text, std::vector<QStringView>& Markers) {
