@@ -523,21 +523,27 @@ int CommandCheck(TQMCliContext& Context, const QString& Project, const TQMCheckO
         return Finish(Context, checker.FindingCount() == 0 ? kExitOk : kExitFindings);
     }
 
-    // Written at the end in one piece: a line at a time costs a write each, and a project of
-    // many strings can have thousands of findings.
+    // Written in pieces of many lines: a line at a time costs a write each, and a project of many
+    // strings can have thousands of findings, whose text in one piece would be copied as it grows.
+    constexpr qsizetype kPiece = 1 << 16;
     QString lines;
+    lines.reserve(kPiece + 1024);
     // "PLACE: ID: MESSAGE", appended in pieces rather than made as a string of its own first.
     const auto newLine = [&lines] {
         if (!lines.isEmpty())
             lines += u'\n';
     };
-    const auto line = [&lines, &newLine](QStringView Place, QLatin1StringView Id, QStringView Message) {
+    const auto line = [&](QStringView Place, QLatin1StringView Id, QStringView Message) {
         newLine();
         lines += Place;
         lines += u": ";
         lines += Id;
         lines += u": ";
         lines += Message;
+        if (lines.size() >= kPiece) {
+            Print(Context, lines);
+            lines.resize(0); // keeps its room; the next line needs no line break before it
+        }
     };
     const auto emitProject = [&](const TQMProjectFinding& F) {
         counted(F.Id);

@@ -106,8 +106,11 @@ void TQMProjectChecker::EnsureSameNativeLists() {
     // so far: walking the strings in order links each list in index order without a sort.
     const auto count = quint32(FItems.size());
     std::vector<quint32> hashes(count);
-    for (quint32 i = 0; i < count; ++i)
+    for (quint32 i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            PrefetchTexts(FItems[i + 8]);
         hashes[i] = quint32(ComparableTextHash(FItems[i]->OValue));
+    }
     constexpr quint32 kNone = 0xFFFFFFFFu;
     TQMFirstIndex<quint32, qint32, -1> first;
     first.Reserve(count);
@@ -250,6 +253,8 @@ void TQMProjectChecker::RecheckClashes(int Group, std::vector<quint32>& Changed)
     std::vector<TQMKey> keys;
     if (FEffective.IsOn(kCheckAcceleratorClash)) {
         for (quint32 i = first; i < end; ++i) {
+            if (i + 8 < end)
+                PrefetchTexts(FItems[i + 8]);
             const TQMLangItem& item = *FItems[i];
             const bool control = item.OwnerCRC != 0 && item.OwnerCRC != 0xFFFFFFFFu;
             if ((!oneMenu && !control) || !IsCheckedTranslation(item))
@@ -346,6 +351,12 @@ void TQMProjectChecker::RecheckConsistency(quint32 AnyOfThem, std::vector<quint3
     if (FBulk) {
         // The whole-project pass starts with no findings: a text whose strings all have it as it
         // is and one translation as it is, the common case, has none to add.
+        // The strings of one text lie far apart: their records, then their texts, are asked for
+        // all at once rather than one cache miss after another.
+        for (quint32 i = FSameNativeNext[AnyOfThem]; i != AnyOfThem; i = FSameNativeNext[i])
+            __builtin_prefetch(FItems[i]);
+        for (quint32 i = FSameNativeNext[AnyOfThem]; i != AnyOfThem; i = FSameNativeNext[i])
+            PrefetchTexts(FItems[i]);
         const QString& native = FItems[AnyOfThem]->OValue;
         const QString* translation = nullptr;
         bool alike = true;
