@@ -231,6 +231,27 @@ TEST_F(CheckCommand, StringsSharingANativeTextAreNamedByTheirTreeLabel) {
     EXPECT_TRUE(Check().OutText().startsWith(kAllLines));
 }
 
+// Thousands of findings are written in several pieces: each line comes once, whole and in
+// order, across the borders of the pieces.
+TEST_F(CheckCommand, ManyFindingsAreEachWrittenOnceAndWhole) {
+    constexpr int kMany = 3000;
+    QString expected = QStringLiteral("String-1: accelerator: '&': 1 in the native text, 0 in the translation\n");
+    for (int k = 0; k < kMany; ++k) {
+        const QByteArray number = QByteArray::number(k);
+        Add("Many", ("&Item number " + number).constData(), ("Eintrag Nummer " + number).constData());
+        expected +=
+            QStringLiteral("String-%1: accelerator: '&': 1 in the native text, 0 in the translation\n").arg(6 + k);
+    }
+    SaveProject(Path("p.qlp"), FDB);
+    expected += QStringLiteral("%1 strings checked, %2 findings (0 errors, %2 warnings): %2 accelerator\n")
+                    .arg(5 + kMany)
+                    .arg(1 + kMany);
+    ASSERT_GT(expected.size(), 3 * 65536);
+    const TQMRun run = Check({QStringLiteral("--checks"), QStringLiteral("accelerator")});
+    EXPECT_EQ(run.Exit, kExitFindings);
+    EXPECT_EQ(run.OutText(), expected);
+}
+
 TEST_F(CheckCommand, UnreadableProjectIsAnError) {
     const TQMRun run = RunInProcess({QStringLiteral("check"), Path("none.qlp")});
     EXPECT_EQ(run.Exit, kExitError);
