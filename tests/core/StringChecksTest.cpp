@@ -681,6 +681,37 @@ INSTANTIATE_TEST_SUITE_P(
                                     lfNewValue}),
     CaseName);
 
+// A check that looks at a string only when one pass over its texts saw the signs it needs
+// still sees them at every place: at the start, across the borders of the pieces the pass
+// reads at once, and in the last few characters.
+TEST(StringChecks, SeeTheirSignsAtEveryPlaceInAText) {
+    const struct {
+        QLatin1StringView check;
+        const char16_t* inNative;      // put into the native text only
+        const char16_t* inTranslation; // put into the translation only
+    } cases[] = {{kCheckPlaceholders, u" %d ", u" "}, {kCheckParagraphs, u"\r", u""}, {kCheckAccelerator, u"&F", u"F"},
+                 {kCheckDoubleSpace, u" ", u"  "},    {kCheckNumbers, u" 42 ", u" "}, {kCheckMarkup, u"<b>", u""},
+                 {kCheckMarkup, u"&amp;", u"and"}};
+    for (const auto& c : cases) {
+        for (int at = 0; at <= 30; ++at) {
+            const QString before(at, u'x');
+            const QString after(1 + at % 11, u'y');
+            TQMLangItem item{1,
+                             0,
+                             before + QString::fromUtf16(c.inNative) + after,
+                             before + QString::fromUtf16(c.inTranslation) + after,
+                             true,
+                             {},
+                             {}};
+            TQMCheckSelection selection;
+            selection.Set(c.check, true);
+            std::vector<TQMCheckFinding> found;
+            CheckString(item, 0, selection, found);
+            EXPECT_EQ(found.size(), 1u) << c.check.data() << " at " << at << ": " << item.OValue.toStdString();
+        }
+    }
+}
+
 TEST(StringChecks, AllChecksListTheirFindingsInCatalogOrder) {
     TQMLangItem item{1, 0, QStringLiteral("&Delete\r%s?"), QStringLiteral("Löschen  %d "), true, {}, k512};
     std::vector<TQMCheckFinding> found;
