@@ -2,7 +2,7 @@
 """Times `qmlangedit FILE` from its start until a top-level window's caption names the file,
 against `qmlang stats FILE`, both as whole processes on the same project.
 
-Usage: bench_open_process.py QMLANGEDIT QMLANG [STRINGS] [--corpus PO_FOLDER] [--bare]
+Usage: bench_open_process.py QMLANGEDIT QMLANG [STRINGS] [--corpus PO_FOLDER] [--bare] [--also QMLANGEDIT2]...
        (STRINGS defaults to 100000; QM_BENCH_REPETITIONS runs of each, default 7)
 
 The editor runs on a private Xvfb display with no window manager, with its settings and data in
@@ -14,7 +14,9 @@ the medians and their ratio are printed.
 
 With --corpus the project is made of real interface texts (scripts/corpus makes the folder), as
 scripts/bench_check.py makes it. With --bare the editor is also timed without a file until its
-window shows its caption: what the window costs before any project is read.
+window shows its caption: what the window costs before any project is read. Each --also names
+another build of the editor, timed in the same rounds (before and after a change, on the same
+machine at the same moments).
 """
 
 import ctypes
@@ -147,11 +149,16 @@ def main():
         at = args.index("--corpus")
         corpus = args[at + 1]
         del args[at:at + 2]
+    others = []
+    while "--also" in args:
+        at = args.index("--also")
+        others.append(args[at + 1])
+        del args[at:at + 2]
     bare = "--bare" in args
     args = [a for a in args if a != "--bare"]
     if len(args) < 2:
         sys.exit(__doc__)
-    editor, qmlang = args[0], args[1]
+    editors, qmlang = [args[0]] + others, args[1]
     count = int(args[2]) if len(args) > 2 else 100000
     runs = int(os.environ.get("QM_BENCH_REPETITIONS", "7"))
     with tempfile.TemporaryDirectory() as folder:
@@ -173,7 +180,8 @@ def main():
             wanted = "[" + os.path.basename(qlp) + "]"
             # One untimed start makes the data folder a translator's start finds; each timed start
             # gets a fresh copy of it, so that no run leaves recovery copies to the next.
-            editor_until([editor, qlp], environment, display, wanted)
+            for editor in editors:
+                editor_until([editor, qlp], environment, display, wanted)
             template = os.path.join(folder, "data-made")
             shutil.copytree(data, template)
 
@@ -181,25 +189,28 @@ def main():
                 shutil.rmtree(data)
                 shutil.copytree(template, data)
 
-            opens, stats, empties = [], [], []
+            opens, stats, empties = [[] for _ in editors], [], []
             for i in range(runs):
-                fresh()
                 if i % 2 == 0:
                     stats.append(timed([qmlang, "stats", qlp]))
-                    opens.append(editor_until([editor, qlp], environment, display, wanted))
-                else:
-                    opens.append(editor_until([editor, qlp], environment, display, wanted))
+                for n, editor in enumerate(editors if i % 2 == 0 else editors[::-1]):
+                    n = n if i % 2 == 0 else len(editors) - 1 - n
+                    fresh()
+                    opens[n].append(editor_until([editor, qlp], environment, display, wanted))
+                if i % 2 == 1:
                     stats.append(timed([qmlang, "stats", qlp]))
                 if bare:
                     fresh()
-                    empties.append(editor_until([editor], environment, display, "Quillmark Language Editor"))
+                    empties.append(editor_until([editors[0]], environment, display, "Quillmark Language Editor"))
         finally:
             server.terminate()
             server.wait()
-    o, s = statistics.median(opens), statistics.median(stats)
-    print("qmlangedit FILE until the caption names it / qmlang stats at %d strings%s: %5.2fx (target <= 1.3x)  "
-          "[%.0f ms vs %.0f ms, medians of %d]" % (count, " of real texts" if corpus else "", o / s, o * 1000,
-                                                    s * 1000, runs))
+    s = statistics.median(stats)
+    for editor, times in zip(editors, opens):
+        o = statistics.median(times)
+        print("qmlangedit FILE until the caption names it / qmlang stats at %d strings%s: %5.2fx (target <= 1.3x)  "
+              "[%.0f ms vs %.0f ms, medians of %d]%s" % (count, " of real texts" if corpus else "", o / s, o * 1000,
+                                                         s * 1000, runs, "  " + editor if others else ""))
     if bare:
         print("  qmlangedit without a file until its caption shows: %.0f ms" % (statistics.median(empties) * 1000))
 

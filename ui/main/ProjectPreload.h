@@ -1,0 +1,57 @@
+#pragma once
+
+#include "files/FileStamp.h"
+#include "files/IoResult.h"
+#include "files/RecoveryJournal.h"
+#include "model/LangProjectDB.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <thread>
+
+// A project file read the way Open reads it (LoadIdentifiedProject), with the stamp taken before
+// the read.
+struct TQMPreloadedProject {
+    std::unique_ptr<TQMLangProjectDB> DB;
+    TQMLoadResult Result;
+    TQMContentIdentity Identity;
+};
+
+// Reads the project named on the command line on a thread of its own while the toolkit starts and
+// the window is built, which on a large project take about as long as the read. While one exists,
+// the window's first Open of that file takes the result (TakePreloadedProject) instead of reading
+// the file again; anything else reads as before. One at a time; the destructor waits for the read.
+class TQMProjectPreload {
+public:
+    explicit TQMProjectPreload(const QString& FileName);
+    ~TQMProjectPreload();
+    TQMProjectPreload(const TQMProjectPreload&) = delete;
+    TQMProjectPreload& operator=(const TQMProjectPreload&) = delete;
+
+    // Until the read has ended.
+    void WaitForRead() { Join(); }
+
+private:
+    friend std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName, const TQMFileStamp& Stamp);
+    void Join();
+
+    const QString FFileName;
+    const TQMFileStamp FStamp;
+    TQMPreloadedProject FProject;
+    std::thread FReader;
+    bool FTaken = false;
+};
+
+// The running preload's project when it is of FileName and Stamp (the file now) is the stamp taken
+// before the preload read it, waiting for the read to end: the same outcome, a failure included,
+// as LoadIdentifiedProject now. Nothing when there is no preload, it was taken already, or the
+// file is another one or changed since: the caller reads the file itself. Main thread only.
+std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName, const TQMFileStamp& Stamp);
+
+// Open's read of FileName, stamped Stamp just before: the preload's project when it serves
+// (TakePreloadedProject), else LoadIdentifiedProject into DB.
+TQMLoadResult LoadPreloadedOrRead(const QString& FileName, const TQMFileStamp& Stamp,
+                                  std::unique_ptr<TQMLangProjectDB>& DB, TQMContentIdentity& Identity);
+
