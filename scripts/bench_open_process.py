@@ -10,7 +10,8 @@ folders of their own: the settings say no Welcome dialog, and each run gets a fr
 folder one untimed start has made, so that no recovery offer, first-run set-up or user's setting
 takes part. The caption is read straight from the X server through libX11 every 2 ms; the editor
 is killed once it names the file. The two commands run in turn, alternating which goes first;
-the medians and their ratio are printed.
+the medians and their ratio are printed, and beside them the processor time each took (all its
+threads), which a busy machine disturbs less than the time on the clock.
 
 With --corpus the project is made of real interface texts (scripts/corpus makes the folder), as
 scripts/bench_check.py makes it. With --bare the editor is also timed without a file until its
@@ -114,13 +115,18 @@ def start_xvfb():
 
 
 def editor_until(command, environment, display, wanted):
-    """Seconds from the editor's start until a caption holds wanted; the editor is killed then."""
+    """Seconds from the editor's start until a caption holds wanted, and the processor time (user
+    and system, all threads) it took until then; the editor is killed at once."""
     start = time.perf_counter()
     editor = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while True:
             if any(wanted in caption for caption in display.captions()):
-                return time.perf_counter() - start
+                elapsed = time.perf_counter() - start
+                editor.send_signal(signal.SIGKILL)
+                _, _, usage = os.wait4(editor.pid, 0)
+                editor.returncode = -signal.SIGKILL
+                return elapsed, usage.ru_utime + usage.ru_stime
             if editor.poll() is not None:
                 sys.exit("%s ended with exit code %d before its caption showed %r"
                          % (" ".join(command), editor.returncode, wanted))
@@ -129,17 +135,21 @@ def editor_until(command, environment, display, wanted):
                          % (" ".join(command), wanted, TIMEOUT, display.captions()))
             time.sleep(POLL)
     finally:
-        editor.send_signal(signal.SIGKILL)
-        editor.wait()
+        if editor.returncode is None:
+            editor.send_signal(signal.SIGKILL)
+            editor.wait()
 
 
 def timed(command):
+    """Seconds the command took, and its processor time (user and system)."""
     start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
-    if result.returncode != 0:
-        sys.exit("%s failed with exit code %d" % (" ".join(command), result.returncode))
-    return elapsed
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit("%s failed with exit code %d" % (" ".join(command), process.returncode))
+    return elapsed, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -205,14 +215,19 @@ def main():
         finally:
             server.terminate()
             server.wait()
-    s = statistics.median(stats)
+    def median(pairs, at):
+        return statistics.median(pair[at] for pair in pairs)
+
+    s, s_cpu = median(stats, 0), median(stats, 1)
     for editor, times in zip(editors, opens):
-        o = statistics.median(times)
+        o, o_cpu = median(times, 0), median(times, 1)
         print("qmlangedit FILE until the caption names it / qmlang stats at %d strings%s: %5.2fx (target <= 1.3x)  "
-              "[%.0f ms vs %.0f ms, medians of %d]%s" % (count, " of real texts" if corpus else "", o / s, o * 1000,
-                                                         s * 1000, runs, "  " + editor if others else ""))
+              "[%.0f ms vs %.0f ms, medians of %d; processor time %.0f ms vs %.0f ms, %.2fx]%s"
+              % (count, " of real texts" if corpus else "", o / s, o * 1000, s * 1000, runs, o_cpu * 1000,
+                 s_cpu * 1000, o_cpu / s_cpu, "  " + editor if others else ""))
     if bare:
-        print("  qmlangedit without a file until its caption shows: %.0f ms" % (statistics.median(empties) * 1000))
+        print("  qmlangedit without a file until its caption shows: %.0f ms (processor time %.0f ms)"
+              % (median(empties, 0) * 1000, median(empties, 1) * 1000))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+#include "spelling/SpellDictionary.h"
+
 // A project file read the way Open reads it (LoadIdentifiedProject), with the stamp taken before
 // the read.
 struct TQMPreloadedProject {
@@ -23,6 +25,8 @@ struct TQMPreloadedProject {
 // the window is built, which on a large project take about as long as the read. While one exists,
 // the window's first Open of that file takes the result (TakePreloadedProject) instead of reading
 // the file again; anything else reads as before. One at a time; the destructor waits for the read.
+// Beside the read, a second thread opens the spelling dictionary of the language the file's header
+// names, which the session's checks take when they choose the same one.
 class TQMProjectPreload {
 public:
     explicit TQMProjectPreload(const QString& FileName);
@@ -41,6 +45,8 @@ private:
     const TQMFileStamp FStamp;
     TQMPreloadedProject FProject;
     std::thread FReader;
+    std::shared_ptr<const TQMSpellDictionary> FDictionary;
+    std::thread FDictionaryOpener;
     bool FTaken = false;
 };
 
@@ -54,4 +60,3 @@ std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName,
 // (TakePreloadedProject), else LoadIdentifiedProject into DB.
 TQMLoadResult LoadPreloadedOrRead(const QString& FileName, const TQMFileStamp& Stamp,
                                   std::unique_ptr<TQMLangProjectDB>& DB, TQMContentIdentity& Identity);
-
