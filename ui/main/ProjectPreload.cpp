@@ -36,10 +36,9 @@ std::shared_ptr<const TQMSpellDictionary> OpenProjectDictionary(const QString& F
 TQMProjectPreload::TQMProjectPreload(const QString& FileName)
     : FFileName(FileName), FStamp(TQMFileStamp::Of(FileName)) {
     FProject.DB = std::make_unique<TQMLangProjectDB>();
-    // Each thread touches only its own member (FProject, FDictionary) until it is joined.
+    // The thread touches only FProject until it is joined.
     FReader =
         std::thread([this] { FProject.Result = LoadIdentifiedProject(FFileName, *FProject.DB, FProject.Identity); });
-    FDictionaryOpener = std::thread([this] { FDictionary = OpenProjectDictionary(FFileName); });
     Running = this;
 }
 
@@ -50,10 +49,8 @@ TQMProjectPreload::~TQMProjectPreload() {
 }
 
 void TQMProjectPreload::Join() {
-    for (std::thread* thread : {&FReader, &FDictionaryOpener}) {
-        if (thread->joinable())
-            thread->join();
-    }
+    if (FReader.joinable())
+        FReader.join();
 }
 
 std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName, const TQMFileStamp& Stamp) {
@@ -64,8 +61,8 @@ std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName,
     preload->FTaken = true;
     if (FileName != preload->FFileName || Stamp != preload->FStamp)
         return std::nullopt;
+    TQMSessionChecks::OfferOpenedDictionary(OpenProjectDictionary(FileName));
     preload->Join();
-    TQMSessionChecks::OfferOpenedDictionary(std::move(preload->FDictionary));
     return std::move(preload->FProject);
 }
 

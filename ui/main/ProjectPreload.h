@@ -25,8 +25,10 @@ struct TQMPreloadedProject {
 // the window is built, which on a large project take about as long as the read. While one exists,
 // the window's first Open of that file takes the result (TakePreloadedProject) instead of reading
 // the file again; anything else reads as before. One at a time; the destructor waits for the read.
-// Beside the read, a second thread opens the spelling dictionary of the language the file's header
-// names, which the session's checks take when they choose the same one.
+// While Open waits for the read, the window's thread opens the spelling dictionary of the language
+// the file's header names, which the session's checks take when they choose the same one: opened
+// there, not on a thread of its own, because the memory of a dictionary built on another thread
+// costs more to come by than the open itself, and the window's thread has nothing else to do.
 class TQMProjectPreload {
 public:
     explicit TQMProjectPreload(const QString& FileName);
@@ -45,8 +47,6 @@ private:
     const TQMFileStamp FStamp;
     TQMPreloadedProject FProject;
     std::thread FReader;
-    std::shared_ptr<const TQMSpellDictionary> FDictionary;
-    std::thread FDictionaryOpener;
     bool FTaken = false;
 };
 
