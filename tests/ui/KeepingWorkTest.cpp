@@ -595,6 +595,7 @@ TEST_F(KeepingWorkTest, APreloadedProjectsCrashCopyIsOfferedFirst) {
         EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("instead of the file")));
         EXPECT_EQ(Translation(FForm->DB()), answer == u"Later" ? QStringLiteral("Alles") : QStringLiteral("Gerettet"));
         EXPECT_EQ(FForm->Modified(), answer != u"Later");
+        EXPECT_FALSE(TakePreloadedProject(path, TQMFileStamp::Of(path))) << "taken, or let go once not needed";
     }
 }
 

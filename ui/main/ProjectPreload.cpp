@@ -66,6 +66,15 @@ std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName,
     return std::move(preload->FProject);
 }
 
+void DropPreloadedProject() {
+    TQMProjectPreload* preload = Running;
+    if (!preload)
+        return;
+    preload->FTaken = true;
+    preload->Join();
+    preload->FProject = {};
+}
+
 TQMLoadResult LoadPreloadedOrRead(const QString& FileName, const TQMFileStamp& Stamp,
                                   std::unique_ptr<TQMLangProjectDB>& DB, TQMContentIdentity& Identity) {
     std::optional<TQMPreloadedProject> preloaded = TakePreloadedProject(FileName, Stamp);

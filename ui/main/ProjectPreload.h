@@ -41,6 +41,7 @@ public:
 
 private:
     friend std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName, const TQMFileStamp& Stamp);
+    friend void DropPreloadedProject();
     void Join();
 
     const QString FFileName;
@@ -55,6 +56,10 @@ private:
 // as LoadIdentifiedProject now. Nothing when there is no preload, it was taken already, or the
 // file is another one or changed since: the caller reads the file itself. Main thread only.
 std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName, const TQMFileStamp& Stamp);
+
+// Lets the running preload's project go when the start-up has opened something else (a crash copy
+// recovered instead of the file, say): no later Open takes it. Waits for the read to end.
+void DropPreloadedProject();
 
 // Open's read of FileName, stamped Stamp just before: the preload's project when it serves
 // (TakePreloadedProject), else LoadIdentifiedProject into DB.
