@@ -1,10 +1,12 @@
 #include "ui/main/ApplicationSetup.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/ProjectPreload.h"
 #include "ui/session/SessionChecks.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -38,11 +40,16 @@ int main(int argc, char* argv[]) {
     // Help and version need no display, so they are answered before the window system is
     // reached. The toolkit's own options (-platform, -style) are known only once the application
     // has taken them out of the arguments: a line that holds one is read again then.
-    if (const TQMEditorCommandLine early = ParseEditorCommandLine(ArgumentBytes(argc, argv));
-        early.Action == TQMEditorCommandLine::TQMAction::Help ||
+    const TQMEditorCommandLine early = ParseEditorCommandLine(ArgumentBytes(argc, argv));
+    if (early.Action == TQMEditorCommandLine::TQMAction::Help ||
         early.Action == TQMEditorCommandLine::TQMAction::Version)
         return Answer(early);
 
+    // The named project is read while the toolkit starts and the window is built; Open takes
+    // that read when the file is still the one read (ProjectPreload.h).
+    std::optional<TQMProjectPreload> preload;
+    if (early.Action == TQMEditorCommandLine::TQMAction::Run && !early.ProjectFile.isEmpty())
+        preload.emplace(early.ProjectFile);
     QApplication application(argc, argv);
     SetUpApplication();
     const TQMEditorCommandLine line = ParseEditorCommandLine(ArgumentBytes(argc, argv));

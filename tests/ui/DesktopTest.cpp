@@ -3,6 +3,7 @@
 #include "files/ProjectFileLayout.h"
 #include "ui/main/ApplicationSetup.h"
 #include "ui/main/DBView.h"
+#include "ui/main/ProjectPreload.h"
 #include "ui/main/RecentProjects.h"
 
 #include <QAction>
@@ -12,10 +13,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QTextEdit>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
 
 #include "tests/ui/UiTestUtil.h"
 
@@ -212,6 +218,85 @@ TEST_F(DesktopTest, ANamedProjectThatCannotBeOpenedIsReportedAsOpenReportsIt) {
                       .arg(FDir.path()) +
                   kNotOpened);
     EXPECT_FALSE(FForm->DBValid());
+}
+
+// The project named on the command line is read while the window is built; the window takes
+// that read only for the same file unchanged since, and once: anything else is read as File >
+// Open reads it, failures included.
+TEST_F(DesktopTest, APreloadedProjectServesOnlyTheSameUnchangedFileOnce) {
+    const QString project = WriteProject(QStringLiteral("story.qlp"), QStringLiteral("preloaded"));
+    {
+        TQMProjectPreload preload(project);
+        EXPECT_FALSE(TakePreloadedProject(Path(QStringLiteral("other.qlp")), TQMFileStamp::Of(project)))
+            << "another file";
+        // Asked for another file first, it serves no later Open either.
+        EXPECT_FALSE(TakePreloadedProject(project, TQMFileStamp::Of(project)));
+    }
+    {
+        TQMProjectPreload preload(project);
+        const std::optional<TQMPreloadedProject> taken = TakePreloadedProject(project, TQMFileStamp::Of(project));
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->Result);
+        EXPECT_EQ(taken->DB->GetValue(0, 0)->TValue, u"preloaded"_s);
+        EXPECT_TRUE(taken->Identity.Ok);
+        EXPECT_EQ(taken->Identity.Stamp, TQMFileStamp::Of(project));
+        EXPECT_FALSE(TakePreloadedProject(project, TQMFileStamp::Of(project))) << "served once";
+    }
+    EXPECT_FALSE(TakePreloadedProject(project, TQMFileStamp::Of(project))) << "no preload running";
+}
+
+TEST_F(DesktopTest, TheWindowOpensWhatTheFileHoldsWhenItOpensItWhetherPreloadedOrNot) {
+    const QByteArray wrongMagic("QLX\x01\0\0\0\0", 8);
+    struct TQMCase {
+        const char* Name;
+        // The file as the preload finds it (nothing: no file), then what is done to it after the
+        // preload read it and before the window opens it.
+        std::function<void(const QString&)> Before, Change;
+        QString Expected; // the first translation shown; empty when the file cannot be opened
+    };
+    const auto project = [&](const QString& Translation) {
+        return [=, this](const QString& File) { WriteProject(QFileInfo(File).fileName(), Translation); };
+    };
+    const auto nothing = [](const QString&) {};
+    const auto remove = [](const QString& File) { QFile::remove(File); };
+    const auto bad = [&](const QString& File) {
+        QFile::remove(File);
+        WriteFile(File, wrongMagic);
+    };
+    const TQMCase cases[] = {
+        {"unchanged", project(u"before"_s), nothing, u"before"_s},
+        {"rewritten", project(u"before"_s), project(u"after, longer"_s), u"after, longer"_s},
+        {"no project from the start", bad, nothing, {}},
+        {"replaced by a file of another kind", project(u"before"_s), bad, {}},
+        {"deleted", project(u"before"_s), remove, {}},
+        {"missing, then written", nothing, project(u"created"_s), u"created"_s},
+    };
+    int n = 0;
+    for (const TQMCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Path(QStringLiteral("named%1.qlp").arg(n++));
+        c.Before(file);
+        TQMProjectPreload preload(file);
+        preload.WaitForRead();
+        c.Change(file);
+        const QString shownBefore = FForm->FileName();
+        FPrompts.ExpectDialog(QDialog::Rejected);
+        if (c.Expected.isEmpty())
+            FPrompts.ExpectError();
+        FForm->ShowStartUpDialog(file);
+        EXPECT_TRUE(FPrompts.AllAnswered());
+        if (c.Expected.isEmpty()) {
+            EXPECT_EQ(FForm->FileName(), shownBefore) << "the project shown stays";
+            // Word for word what File > Open says of the file as it is now.
+            const QString said = FPrompts.Asked.back().Text;
+            EXPECT_EQ(said, OpenErrorOf(file));
+        } else {
+            ASSERT_TRUE(FForm->DBValid());
+            EXPECT_EQ(FForm->DB().GetValue(0, 0)->TValue, c.Expected);
+            EXPECT_EQ(FForm->FileName(), file);
+            EXPECT_FALSE(FForm->Modified());
+        }
+    }
 }
 
 TEST_F(DesktopTest, ADroppedProjectOpensOnTheWindowAndOnEitherEditor) {

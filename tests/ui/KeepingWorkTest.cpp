@@ -12,6 +12,7 @@
 #include "ui/dialogs/BackupsFormUnit.h"
 #include "ui/dialogs/PreferencesFormUnit.h"
 #include "ui/dialogs/RecoveryFormUnit.h"
+#include "ui/main/ProjectPreload.h"
 #include "ui/session/Autosave.h"
 #include "ui/session/ProjectSession.h"
 #include "ui/session/UndoCommands.h"
@@ -576,6 +577,26 @@ TEST_F(KeepingWorkTest, OpeningTheProjectAgainOffersItsCopy) {
     EXPECT_EQ(Translation(FForm->DB()), QStringLiteral("Gerettet"));
     EXPECT_TRUE(FForm->Modified());
     EXPECT_EQ(CanonicalProjectPath(FForm->FileName()), CanonicalProjectPath(path));
+}
+
+// The project named at start is read while the window is built; its crash copy is still offered
+// before the file opens, and the file is what opens when the copy is left for later.
+TEST_F(KeepingWorkTest, APreloadedProjectsCrashCopyIsOfferedFirst) {
+    const QString path = Path(QStringLiteral("german.qlp"));
+    WriteFile(path, Sample());
+    LeaveCrashCopy(path, QStringLiteral("Gerettet"));
+    for (const QString& answer : {QStringLiteral("Later"), QStringLiteral("Recover")}) {
+        SCOPED_TRACE(answer.toStdString());
+        NewWindow({{QStringLiteral("WelcomeDialog"), QStringLiteral("0")}});
+        TQMProjectPreload preload(path);
+        FPrompts.ExpectChoice(answer);
+        FForm->ShowStartUpDialog(path);
+        ASSERT_TRUE(FPrompts.AllAnswered());
+        EXPECT_TRUE(FPrompts.Asked.back().Text.contains(QStringLiteral("instead of the file")));
+        EXPECT_EQ(Translation(FForm->DB()), answer == u"Later" ? QStringLiteral("Alles") : QStringLiteral("Gerettet"));
+        EXPECT_EQ(FForm->Modified(), answer != u"Later");
+        EXPECT_FALSE(TakePreloadedProject(path, TQMFileStamp::Of(path))) << "taken, or let go once not needed";
+    }
 }
 
 // With several copies the list shows project, time and strings of each; Discard removes one at

@@ -23,9 +23,11 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "fit/TextFit.h"
 #include "spelling/ProjectDictionary.h"
+#include "spelling/SpellDictionary.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,38 @@ TEST_F(SpellingFitTest, TheSessionInstallsSpellingFitAndGlossary) {
     EXPECT_TRUE(HasFinding(Session, 2, kCheckFit));
     ASSERT_GE(changed.count(), 1);
     EXPECT_TRUE(changed.back().front().value<TQMSessionChange>().AllFindings);
+}
+
+// A dictionary opened ahead (the editor opens the named project's one while its window is built)
+// serves the set-up that chooses the same file, and no other: one of another file is dropped.
+TEST_F(SpellingFitTest, ADictionaryOpenedAheadServesOnlyTheChoiceOfTheSameFile) {
+    QString error;
+    const std::shared_ptr<const TQMSpellDictionary> ahead = TQMSpellDictionary::Open(kTinyDictionary, error);
+    ASSERT_TRUE(ahead) << error.toStdString();
+    TQMSessionChecks::OfferOpenedDictionary(ahead);
+    Session.TakeContents();
+    EXPECT_EQ(Session.ProvidedChecks().Spelling().Dictionary(), ahead.get());
+    EXPECT_TRUE(HasFinding(Session, 0, kCheckSpelling));
+
+    const QString other = Data.filePath(u"other.dic"_s);
+    for (const char* part : {".dic", ".aff"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_ENGINE_TEST_DATA "/tiny") + QLatin1StringView(part),
+                                Data.filePath(u"other"_s + QLatin1StringView(part))));
+    const std::shared_ptr<const TQMSpellDictionary> wrong = TQMSpellDictionary::Open(other, error);
+    ASSERT_TRUE(wrong) << error.toStdString();
+    TQMSessionChecks::OfferOpenedDictionary(wrong);
+    for (const QString& named : {kTinyDictionary, other}) {
+        SCOPED_TRACE(named.toStdString());
+        TQMProjectSession session{Data.path()};
+        session.ProvidedChecks().SetOn(true);
+        session.ProvidedChecks().SetDictionaryOverride(named);
+        FillProject(session.DB());
+        session.TakeContents();
+        ASSERT_NE(session.ProvidedChecks().Spelling().Dictionary(), nullptr);
+        EXPECT_EQ(session.ProvidedChecks().Spelling().Dictionary()->FileName(), named);
+        EXPECT_NE(session.ProvidedChecks().Spelling().Dictionary(), wrong.get());
+        EXPECT_TRUE(HasFinding(session, 0, kCheckSpelling));
+    }
 }
 
 // Without a dictionary for the language the spell check is off, and the user is told once, not

@@ -10,6 +10,7 @@
 #include "ui/main/FindGoTo.h"
 #include "ui/main/KeywordHighlighter.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/ProjectPreload.h"
 #include "ui/main/Prompts.h"
 #include "ui/session/TranslationHistory.h"
 #include "ui/session/UndoCommands.h"
@@ -195,5 +196,8 @@ void TMainform::ShowStartUpDialog(const QString& ProjectFile, const QString& Pro
             OpenProject(ProjectFile);
         else
             OfferRecovery(QString());
+        // The file read ahead while the window was built, if Open did not take it, takes no memory
+        // beside the project shown.
+        DropPreloadedProject();
     });
 }

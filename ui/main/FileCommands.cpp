@@ -8,6 +8,7 @@
 #include "ui/dialogs/PropertiesFormUnit.h"
 #include "ui/dialogs/StatisticFormUnit.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/ProjectPreload.h"
 #include "ui/main/Prompts.h"
 #include "ui/main/WaitCursor.h"
 #include "ui/session/ProjectSession.h"
@@ -106,7 +107,8 @@ void TMainform::OpenProjectFile(const QString& FileName) {
     // With the identity of what was read, so that the journal of the work begins over the file
     // without reading it again.
     TQMContentIdentity identity;
-    const TQMLoadResult result = LoadIdentifiedProject(FileName, *loaded, identity);
+    // The file named at start may have been read already while the window was built.
+    const TQMLoadResult result = LoadPreloadedOrRead(FileName, stamp, loaded, identity);
     const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
     if (!result && !damaged) {
         loaded.reset();

@@ -5,7 +5,12 @@
 
 namespace {
 bool OnByDefault = false;
+std::shared_ptr<const TQMSpellDictionary> Offered;
 } // namespace
+
+void TQMSessionChecks::OfferOpenedDictionary(std::shared_ptr<const TQMSpellDictionary> Dictionary) {
+    Offered = std::move(Dictionary);
+}
 
 void TQMSessionChecks::SetOnByDefault(bool On) {
     OnByDefault = On;
@@ -35,7 +40,11 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
         messages << QStringLiteral("Spelling is not checked: %1").arg(FChoice.Description);
     } else if (!FDictionary || FDictionary->FileName() != FChoice.FileName) {
         QString error;
-        FDictionary = TQMSpellDictionary::Open(FChoice.FileName, error);
+        FDictionary =
+            Offered && Offered->FileName() == FChoice.FileName
+                ? std::move(Offered)
+                : std::shared_ptr<const TQMSpellDictionary>(TQMSpellDictionary::Open(FChoice.FileName, error));
+        Offered.reset();
         if (!FDictionary)
             messages << QStringLiteral("Spelling is not checked: %1").arg(error);
     }

@@ -29,6 +29,10 @@ public:
     // (SetOnByDefault); a session made elsewhere (a test of other checks) has the catalog's
     // checks alone, whatever dictionaries and fonts the machine has.
     static void SetOnByDefault(bool On);
+    // A dictionary opened ahead on another thread (the editor opens the one of the project named at
+    // start while its window is built): the next SetUp that chooses the same file takes it instead
+    // of opening the file. Main thread only.
+    static void OfferOpenedDictionary(std::shared_ptr<const TQMSpellDictionary> Dictionary);
     void SetOn(bool On) { FOn = On; }
     bool IsOn() const { return FOn; }
 
