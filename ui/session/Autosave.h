@@ -58,7 +58,9 @@ public:
     // set, of the project's properties: the journal keeps just these.
     void Changed(const std::vector<qint32>& Strings, bool Properties);
     // The changes told while one lives came from an undo (or a redo) of a command: the journal
-    // marks their step so, and replays it the same.
+    // marks their step so, and replays it the same. A change that names nothing (a merge, its
+    // undo or its redo replaced the project) begins the journal again over a copy, marked with
+    // the kind of the step that replaced it.
     class TQMKindScope {
     public:
         TQMKindScope(TQMAutosave& Autosave, TQMJournalStep::TQMKind Kind)
@@ -138,8 +140,11 @@ private:
     // FDirty ends as a run of its own.
     void CloseRun();
     // The journal must begin (again) over a copy: the project changed as a whole, or the file
-    // it was to begin over is no longer the one loaded.
+    // it was to begin over is no longer the one loaded, or a beginning failed.
     bool FNeedCopy = false;
+    // The kind of the last change that named nothing, for the copy's journal to say what replaced
+    // the project; unset once a journal begun over a copy says it.
+    std::optional<TQMJournalStep::TQMKind> FReplacedBy;
     // A journal was begun for FJournalPath (as the editor's thread knows it).
     bool FBegun = false;
     QString FJournalPath;
