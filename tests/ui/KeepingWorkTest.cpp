@@ -638,6 +638,8 @@ TEST_F(KeepingWorkTest, ACrashCopyIsOfferedAtStartUp) {
             ASSERT_EQ(copies.size(), 1u);
             EXPECT_EQ(copies[0].ProcessId, qint64(getpid()));
             EXPECT_EQ(LoadedTranslation(copies[0]), QStringLiteral("Gerettet"));
+            ASSERT_FALSE(copies[0].JournalFile.isEmpty());
+            EXPECT_EQ(ReadJournal(copies[0].JournalFile).Base.ReplacedBy, std::nullopt) << "no command replaced it";
             // Save writes the recovered work over the file, and then nothing is left to recover.
             FForm->MenuSave->trigger();
             EXPECT_TRUE(FileBytes(path) == Sample(QStringLiteral("Gerettet")));

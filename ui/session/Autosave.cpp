@@ -71,7 +71,7 @@ void TQMAutosave::SetInterval(int Seconds) {
 void TQMAutosave::Changed() {
     // What changed is not said: the journal cannot name it string by string.
     FNeedCopy = true;
-    FReplacedBy = FKind;
+    FReplacedBy = FInCommand ? std::optional(FKind) : std::nullopt;
     ++FChanges;
     if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
         FTimer.start(FIntervalSeconds * 1000);

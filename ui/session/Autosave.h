@@ -64,14 +64,19 @@ public:
     class TQMKindScope {
     public:
         TQMKindScope(TQMAutosave& Autosave, TQMJournalStep::TQMKind Kind)
-            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)) {}
-        ~TQMKindScope() { FAutosave.FKind = FWas; }
+            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)),
+              FWasInCommand(std::exchange(Autosave.FInCommand, true)) {}
+        ~TQMKindScope() {
+            FAutosave.FKind = FWas;
+            FAutosave.FInCommand = FWasInCommand;
+        }
         TQMKindScope(const TQMKindScope&) = delete;
         TQMKindScope& operator=(const TQMKindScope&) = delete;
 
     private:
         TQMAutosave& FAutosave;
         TQMJournalStep::TQMKind FWas;
+        bool FWasInCommand;
     };
     // A copy now, when the project holds changes that no copy holds (the application lost the
     // focus, or a recovered project must be kept at once).
@@ -130,6 +135,8 @@ private:
     // The kind of the changes told now, and of those in FDirty; the steps of the kinds before,
     // in order, for the next autosave.
     TQMJournalStep::TQMKind FKind = TQMJournalStep::TQMKind::Change;
+    // A command's step is being told (a scope lives): a project replaced now was replaced by it.
+    bool FInCommand = false;
     TQMJournalStep::TQMKind FDirtyKind = TQMJournalStep::TQMKind::Change;
     struct TQMRun {
         TQMJournalStep::TQMKind Kind;
@@ -142,8 +149,9 @@ private:
     // The journal must begin (again) over a copy: the project changed as a whole, or the file
     // it was to begin over is no longer the one loaded, or a beginning failed.
     bool FNeedCopy = false;
-    // The kind of the last change that named nothing, for the copy's journal to say what replaced
-    // the project; unset once a journal begun over a copy says it.
+    // The kind of the command's step that last replaced the project (a change that named nothing),
+    // for the copy's journal to say; unset when the project was last replaced otherwise (a
+    // recovery, a backup opened), and once a journal begun over a copy says it.
     std::optional<TQMJournalStep::TQMKind> FReplacedBy;
     // A journal was begun for FJournalPath (as the editor's thread knows it).
     bool FBegun = false;
