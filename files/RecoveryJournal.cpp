@@ -546,15 +546,21 @@ TQMWriteResult TQMJournalFile::Flush() {
     return WritePending();
 }
 
+bool TQMJournalFile::Removed() const {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return FFile.isOpen() && ::fstat(FFile.handle(), &st) == 0 && st.st_nlink == 0;
+#else
+    return false;
+#endif
+}
+
 TQMWriteResult TQMJournalFile::WritePending() {
     QString error;
-#ifdef Q_OS_UNIX
     // A journal whose name was removed (a whole recovery copy replaced it, or the work was
     // forgotten) would take the steps into a file nobody finds: that is a failure, not a success.
-    struct stat st {};
-    if (::fstat(FFile.handle(), &st) == 0 && st.st_nlink == 0)
+    if (Removed())
         return TQMWriteResult::Failure(FFile.fileName(), QStringLiteral("the journal was removed"));
-#endif
     QIODevice& device = FDevice ? *FDevice : static_cast<QIODevice&>(FFile);
     if (FFile.pos() != FGoodSize)
         FFile.seek(FGoodSize);

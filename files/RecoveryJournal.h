@@ -124,6 +124,8 @@ public:
     TQMWriteResult Flush();
 
     QString FileName() const { return FFile.fileName(); }
+    // The file's name was removed from its folder while it was open: what is appended is lost.
+    bool Removed() const;
     const TQMJournalBase& Base() const { return FBase; }
     qint64 StepCount() const { return FWritten; }         // steps on disk
     qint64 PendingCount() const { return FPendingSteps; } // steps kept from failed appends

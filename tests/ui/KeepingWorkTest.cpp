@@ -557,6 +557,31 @@ TEST_F(KeepingWorkTest, ACopyThatFailedAfterAMergeIsWrittenAgainNotAppendedToThe
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// A journal removed under the editor (the recovery folder cleared by hand) takes no more steps:
+// the autosave that finds it gone says so, and the next one keeps all the work in a new copy.
+TEST_F(KeepingWorkTest, AJournalRemovedUnderTheEditorBeginsAgainOverACopy) {
+    OpenSample();
+    TQMProjectSession& session = FForm->Session();
+    ASSERT_TRUE(session.StoreTranslation(0, QStringLiteral("Erstens")).has_value());
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    ASSERT_EQ(OwnCopies().size(), 1u);
+    ASSERT_TRUE(QDir(RecoveryFolder(Root())).removeRecursively());
+
+    ASSERT_TRUE(session.StoreTranslation(1, QStringLiteral("Zweitens")).has_value());
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    EXPECT_TRUE(StatusMessage().contains(QStringLiteral("the journal was removed"))) << StatusMessage().toStdString();
+    EXPECT_TRUE(FForm->Autosave().Due()) << "tried again after the interval";
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    const std::vector<TQMRecoveryCopy> own = OwnCopies();
+    ASSERT_EQ(own.size(), 1u);
+    TQMLangProjectDB recovered;
+    ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+    EXPECT_EQ(ProjectBytes(recovered), ProjectBytes(session.DB()));
+}
+
 // ---- Recovery ------------------------------------------------------------------------------
 
 // The offer has a title of its own, and a long path stands on its own line, cut in the middle so

@@ -30,7 +30,8 @@ struct TQMAutosave::TQMJob {
 struct TQMAutosave::TQMOutcome {
     TQMWriteResult Result;
     // The journal could not begin (over the file, which changed on disk, or over a copy, which
-    // could not be written): the next one is a copy, and nothing goes into the journal before.
+    // could not be written), or was removed: the next one is a copy, and nothing goes into the
+    // journal before.
     bool BeginFailed = false;
     std::optional<TQMJournalStep::TQMKind> ReplacedBy; // the failed copy's mark, to say again
     qint64 Bytes = 0;
@@ -187,6 +188,9 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
     }
     // A step a full disk refused stays in the journal and goes before the next one.
     outcome.Result = Job.Steps.empty() ? FJournal->Flush() : FJournal->Append(Job.Steps);
+    // A journal removed under the editor (its folder cleared by hand) takes nothing more: the
+    // next autosave begins again, over a copy that holds every change.
+    outcome.BeginFailed = !outcome.Result && FJournal->File().Removed();
     outcome.Bytes = Job.Begin ? FJournal->File().Size() : FJournal->File().Size() - before;
     if (outcome.Result)
         outcome.Result.FileName = FJournal->File().FileName();
