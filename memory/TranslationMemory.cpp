@@ -214,15 +214,21 @@ TQMMemoryStatus TQMTranslationMemory::Open(const QString& FileName) {
         // after it would call a new memory "not a translation memory".
         if (!Exec(QStringLiteral("BEGIN"), reason))
             return fail(TQMMemoryStatus::State::CannotOpen, reason);
-        // A file that is no database fails its first query.
+        // A file that is no database fails its first query; one another process holds locked for
+        // longer than the busy timeout is not damaged for that.
+        const auto unreadable = [&] {
+            return fail(IsBusy(query.lastError()) ? TQMMemoryStatus::State::CannotOpen
+                                                  : TQMMemoryStatus::State::Damaged,
+                        QueryError(query));
+        };
         if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const qint32 application = query.value(0).toInt();
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const int version = query.value(0).toInt();
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const bool empty = query.value(0).toInt() == 0;
         if ((application != kMemoryApplicationId && application != 0) || (application == 0 && !empty))
             return fail(TQMMemoryStatus::State::Damaged,
@@ -233,7 +239,7 @@ TQMMemoryStatus TQMTranslationMemory::Open(const QString& FileName) {
                             .arg(version)
                             .arg(kMemorySchemaVersion));
         if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         if (const QString check = query.value(0).toString(); check != QStringLiteral("ok"))
             return fail(TQMMemoryStatus::State::Damaged, check);
         query.finish();
