@@ -201,7 +201,8 @@ QByteArray EncodeHeader(const TQMJournalBase& Base, quint64 Key) {
     out.Put<quint32>(quint32(kFixedHeaderSize + name.size() + 4));
     out.Put<quint64>(Key);
     out.Put<quint8>(quint8(Base.Kind));
-    header.append(3, '\0');
+    out.Put<quint8>(Base.ReplacedBy ? quint8(*Base.ReplacedBy) + 1 : 0);
+    header.append(2, '\0');
     out.Put<qint64>(Base.Size);
     out.Put<quint32>(Base.Crc);
     out.Put<qint32>(Base.StringCount);
@@ -235,7 +236,8 @@ qint64 DecodeHeader(const QByteArray& Data, const QString& FileName, TQMJournalC
     Key = in.Get<quint64>();
     TQMJournalBase& base = Content.Base;
     const quint8 kind = in.Get<quint8>();
-    in.GetBytes(3);
+    const quint8 replacedBy = in.Get<quint8>();
+    in.GetBytes(2);
     base.Size = in.Get<qint64>();
     base.Crc = in.Get<quint32>();
     base.StringCount = in.Get<qint32>();
@@ -243,9 +245,12 @@ qint64 DecodeHeader(const QByteArray& Data, const QString& FileName, TQMJournalC
     base.Stamp.Device = in.Get<quint64>();
     base.Stamp.Inode = in.Get<quint64>();
     const QByteArray name = in.GetBytes(in.Get<quint32>());
-    if (!in.Ok() || kind > quint8(TQMJournalBase::TQMKind::Copy) || base.StringCount < 0 || base.Size < 0)
+    if (!in.Ok() || kind > quint8(TQMJournalBase::TQMKind::Copy) || base.StringCount < 0 || base.Size < 0 ||
+        replacedBy > quint8(TQMJournalStep::TQMKind::Redo) + 1)
         return fail(QStringLiteral("has a damaged header"));
     base.Kind = TQMJournalBase::TQMKind(kind);
+    if (replacedBy != 0)
+        base.ReplacedBy = TQMJournalStep::TQMKind(replacedBy - 1);
     base.FileName = QString::fromUtf8(name);
     base.Stamp.Exists = true;
     base.Stamp.Size = base.Size;
@@ -541,15 +546,21 @@ TQMWriteResult TQMJournalFile::Flush() {
     return WritePending();
 }
 
+bool TQMJournalFile::Removed() const {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return FFile.isOpen() && ::fstat(FFile.handle(), &st) == 0 && st.st_nlink == 0;
+#else
+    return false;
+#endif
+}
+
 TQMWriteResult TQMJournalFile::WritePending() {
     QString error;
-#ifdef Q_OS_UNIX
     // A journal whose name was removed (a whole recovery copy replaced it, or the work was
     // forgotten) would take the steps into a file nobody finds: that is a failure, not a success.
-    struct stat st {};
-    if (::fstat(FFile.handle(), &st) == 0 && st.st_nlink == 0)
+    if (Removed())
         return TQMWriteResult::Failure(FFile.fileName(), QStringLiteral("the journal was removed"));
-#endif
     QIODevice& device = FDevice ? *FDevice : static_cast<QIODevice&>(FFile);
     if (FFile.pos() != FGoodSize)
         FFile.seek(FGoodSize);

@@ -22,7 +22,8 @@ class TQMLangProjectDB;
 // A journal file (<id>-<n>.qlj in the recovery folder, see RecoveryStore.h) is a header that
 // names its base, then records:
 //   header:  "QLJ" 1, u32 header size, u64 journal key, u8 base kind (0 the project file, 1 a
-//            copy beside the journal), 3 zero bytes, i64 base size, u32 base CRC-32, i32 base
+//            copy beside the journal), u8 the step that replaced the project as a whole and left
+//            the base (0 none, 1 a change, 2 an undo, 3 a redo), 2 zero bytes, i64 base size, u32 base CRC-32, i32 base
 //            string count, i64 base modification time (ns), u64 device, u64 inode, u32 length and
 //            UTF-8 bytes of the base's file name, u32 CRC-32 of all the header before it.
 //   record:  u32 payload length, u32 CRC-32, u8 record type (1: a step), payload.
@@ -72,6 +73,10 @@ struct TQMJournalBase {
     quint32 Crc = 0;
     qint32 StringCount = 0;
     TQMFileStamp Stamp; // of the project file; only Exists is set for a copy
+    // Set when a step replaced the project as a whole (a merge, its undo or its redo) and the base,
+    // a copy, is the project as that step left it: the journal's first mark. It lies in header
+    // bytes that readers of earlier versions skip, so they still recover such a journal whole.
+    std::optional<TQMJournalStep::TQMKind> ReplacedBy;
 
     friend bool operator==(const TQMJournalBase&, const TQMJournalBase&) = default;
 };
@@ -119,6 +124,8 @@ public:
     TQMWriteResult Flush();
 
     QString FileName() const { return FFile.fileName(); }
+    // The file's name was removed from its folder while it was open: what is appended is lost.
+    bool Removed() const;
     const TQMJournalBase& Base() const { return FBase; }
     qint64 StepCount() const { return FWritten; }         // steps on disk
     qint64 PendingCount() const { return FPendingSteps; } // steps kept from failed appends

@@ -544,6 +544,7 @@ TQMRecoveryJournal::TQMRecoveryJournal(QString Root, QString ProjectPath)
     : FRoot(std::move(Root)), FProjectPath(std::move(ProjectPath)) {}
 
 TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMFileStamp& Loaded, qint32 StringCount) {
+    FJournal.Close();
     const QString project = QFileInfo(FProjectPath).absoluteFilePath();
     if (FProjectPath.isEmpty() || !Loaded.Exists)
         return TQMWriteResult::Failure(project, QStringLiteral("the project has no file to begin a journal over"));
@@ -560,6 +561,7 @@ TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMFileStamp& Loaded, qin
 }
 
 TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMContentIdentity& Loaded, qint32 StringCount) {
+    FJournal.Close();
     const QString project = QFileInfo(FProjectPath).absoluteFilePath();
     if (FProjectPath.isEmpty() || !Loaded.Ok)
         return TQMWriteResult::Failure(project, QStringLiteral("the project has no file to begin a journal over"));
@@ -575,7 +577,11 @@ TQMWriteResult TQMRecoveryJournal::BeginOverFile(const TQMContentIdentity& Loade
     return Begin(base, {});
 }
 
-TQMWriteResult TQMRecoveryJournal::BeginOverCopy(const TQMLangProjectDB& Snapshot) {
+TQMWriteResult TQMRecoveryJournal::BeginOverCopy(const TQMLangProjectDB& Snapshot,
+                                                 std::optional<TQMJournalStep::TQMKind> ReplacedBy) {
+    // The journal before is done with even should this fail: a step appended after belongs
+    // to the project as it is now, which that journal's base does not hold.
+    FJournal.Close();
     const QDir folder(RecoveryFolder(FRoot));
     QString reason;
     if (!MakeFolder(folder.path(), reason))
@@ -596,6 +602,7 @@ TQMWriteResult TQMRecoveryJournal::BeginOverCopy(const TQMLangProjectDB& Snapsho
     base.Crc = identity.Crc;
     base.StringCount = Snapshot.ValueCount();
     base.Stamp = {true, identity.Size, 0, 0, 0};
+    base.ReplacedBy = ReplacedBy;
     const TQMWriteResult begun = Begin(base, copyName);
     if (!begun)
         QFile::remove(folder.filePath(copyName));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TQMLangProjectDB;
@@ -102,7 +103,9 @@ TQMSalvageResult SalvageRecoveryJournal(const TQMRecoveryCopy& Copy, TQMLangProj
 // A journal begins over the project file as it was loaded or saved when the file is still so,
 // else over a copy of a snapshot. Beginning again (after the project was replaced, or to start
 // afresh once a journal has grown) makes a new journal; the description switches to it once it
-// is whole and the files before it go. Remove ends it all (a save, a clean close).
+// is whole and the files before it go; a beginning that fails leaves the journal before it on
+// disk, closed, so that no step goes into a journal over a project it does not belong to. Remove
+// ends it all (a save, a clean close).
 class TQMRecoveryJournal {
 public:
     // Root is the editor's data folder; ProjectPath the project's file (empty for a new project).
@@ -118,7 +121,10 @@ public:
     // The same with the identity the load or save gave (LoadIdentifiedProject): no read at all.
     TQMWriteResult BeginOverFile(const TQMContentIdentity& Loaded, qint32 StringCount);
     // Over a copy of Snapshot written now: every step appended after is a change since Snapshot.
-    TQMWriteResult BeginOverCopy(const TQMLangProjectDB& Snapshot);
+    // ReplacedBy: the kind of the step that replaced the project as a whole and left Snapshot (a
+    // merge, its undo or its redo), kept in the journal as its first mark.
+    TQMWriteResult BeginOverCopy(const TQMLangProjectDB& Snapshot,
+                                 std::optional<TQMJournalStep::TQMKind> ReplacedBy = std::nullopt);
     bool Begun() const { return FJournal.IsOpen(); }
 
     // A step; fails before Begin. See TQMJournalFile for what a failure keeps.

@@ -8,14 +8,18 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +72,28 @@ namespace {
 
 QString QueryError(const QSqlQuery& Query) {
     return Query.lastError().text();
+}
+
+// Another connection holds the lock a statement needs.
+bool IsBusy(const QSqlError& Error) {
+    constexpr int kBusy = 5; // SQLITE_BUSY, also the low byte of its extended codes
+    return (Error.nativeErrorCode().toInt() & 0xff) == kBusy;
+}
+
+// Puts the memory in write-ahead logging. Two processes opening a new memory at once both switch
+// it; SQLite answers the one that finds the other switching with "database is locked" at once,
+// without waiting on the busy timeout as for any other lock. So a busy answer is tried again, for
+// as long as that timeout.
+bool SwitchToWal(QSqlQuery& Query) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int pause = 1;; pause = std::min(2 * pause, 50)) {
+        if (Query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return true;
+        if (!IsBusy(Query.lastError()) || waited.elapsed() >= kBusyTimeoutMs)
+            return false;
+        QThread::msleep(ulong(pause));
+    }
 }
 
 } // namespace
@@ -183,15 +209,26 @@ TQMMemoryStatus TQMTranslationMemory::Open(const QString& FileName) {
 
     QSqlQuery query(Database());
     if (existed) {
-        // A file that is no database fails its first query.
+        // The answers below come from one read transaction: another process may be creating the
+        // schema meanwhile, and an application id read before its commit with a table count read
+        // after it would call a new memory "not a translation memory".
+        if (!Exec(QStringLiteral("BEGIN"), reason))
+            return fail(TQMMemoryStatus::State::CannotOpen, reason);
+        // A file that is no database fails its first query; one another process holds locked for
+        // longer than the busy timeout is not damaged for that.
+        const auto unreadable = [&] {
+            return fail(IsBusy(query.lastError()) ? TQMMemoryStatus::State::CannotOpen
+                                                  : TQMMemoryStatus::State::Damaged,
+                        QueryError(query));
+        };
         if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const qint32 application = query.value(0).toInt();
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const int version = query.value(0).toInt();
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         const bool empty = query.value(0).toInt() == 0;
         if ((application != kMemoryApplicationId && application != 0) || (application == 0 && !empty))
             return fail(TQMMemoryStatus::State::Damaged,
@@ -202,12 +239,17 @@ TQMMemoryStatus TQMTranslationMemory::Open(const QString& FileName) {
                             .arg(version)
                             .arg(kMemorySchemaVersion));
         if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-            return fail(TQMMemoryStatus::State::Damaged, QueryError(query));
+            return unreadable();
         if (const QString check = query.value(0).toString(); check != QStringLiteral("ok"))
             return fail(TQMMemoryStatus::State::Damaged, check);
+        query.finish();
+        if (!Exec(QStringLiteral("COMMIT"), reason))
+            return fail(TQMMemoryStatus::State::CannotOpen, reason);
     }
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return fail(existed ? TQMMemoryStatus::State::Damaged : TQMMemoryStatus::State::CannotOpen, QueryError(query));
+    if (!SwitchToWal(query))
+        return fail(existed && !IsBusy(query.lastError()) ? TQMMemoryStatus::State::Damaged
+                                                          : TQMMemoryStatus::State::CannotOpen,
+                    QueryError(query));
     query.finish(); // a statement still running would keep the migration from committing
     Exec(QStringLiteral("PRAGMA synchronous=NORMAL"), reason);
     if (!Migrate(reason))

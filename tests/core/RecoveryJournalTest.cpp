@@ -8,14 +8,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "tests/core/RecoveryFolderTest.h"
 #include "tests/support/FailAfterDevice.h"
@@ -195,6 +198,63 @@ TEST_F(Journal, BeginOverAFileChangedSinceItWasLoadedIsRefused) {
     EXPECT_FALSE(journal.Append(SessionStep(FProject, 0)));
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_FALSE(TQMRecoveryJournal(Root(), QString()).BeginOverFile(FStamp, 7)) << "a new project has no file";
+}
+
+// A journal begun over a copy because a step replaced the project as a whole (a merge, its undo,
+// its redo) says the step's kind; the mark lies in a header byte earlier readers skip, and a value
+// no kind has makes the header damaged.
+TEST_F(Journal, ACopyLeftByAReplacingStepIsMarkedWithTheStepsKind) {
+    using TQMKind = TQMJournalStep::TQMKind;
+    for (const std::optional<TQMKind> kind : {std::optional<TQMKind>(), std::optional(TQMKind::Change),
+                                              std::optional(TQMKind::Undo), std::optional(TQMKind::Redo)}) {
+        SCOPED_TRACE(kind ? int(*kind) : -1);
+        TQMLangProjectDB replaced;
+        Expected(3, replaced);
+        TQMRecoveryJournal journal(Root(), Project());
+        ASSERT_TRUE(journal.BeginOverCopy(replaced, kind));
+        ASSERT_TRUE(journal.Append(SessionStep(FProject, 3)));
+        const TQMJournalContent content = ReadJournal(journal.File().FileName());
+        ASSERT_TRUE(content.Ok) << content.Reason.toStdString();
+        EXPECT_EQ(content.Base.ReplacedBy, kind);
+        EXPECT_EQ(content.Steps, std::vector<TQMJournalStep>{SessionStep(FProject, 3)});
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(OnlyCopy(), recovered));
+        TQMLangProjectDB expected;
+        Expected(4, expected);
+        EXPECT_TRUE(SameContent(recovered, expected));
+
+        // The byte after the base's kind, with the header's check value made to fit.
+        QByteArray bytes = FileBytes(journal.File().FileName());
+        const quint32 headerSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
+        bytes[17] = char(4);
+        qToLittleEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), headerSize - 4)),
+                                 bytes.data() + headerSize - 4);
+        journal.File().Close();
+        WriteFile(journal.File().FileName(), bytes);
+        const TQMJournalContent damaged = ReadJournal(journal.File().FileName());
+        EXPECT_FALSE(damaged.Ok);
+        EXPECT_TRUE(damaged.Reason.contains(QStringLiteral("has a damaged header"))) << damaged.Reason.toStdString();
+        ASSERT_TRUE(journal.Remove());
+    }
+}
+
+// A beginning that fails (here a copy the project format cannot hold) leaves the journal before
+// it as it was, and closed: no step goes into a journal over a project it does not belong to.
+TEST_F(Journal, ABeginningThatFailsLeavesTheJournalBeforeItClosed) {
+    TQMRecoveryJournal journal(Root(), Project());
+    ASSERT_TRUE(journal.BeginOverFile(FStamp, FProject.ValueCount()));
+    ASSERT_TRUE(journal.Append(SessionStep(FProject, 0)));
+    TQMLangProjectDB unstorable;
+    Expected(1, unstorable);
+    unstorable.GetValue(0, 0)->TValue = QString(600, u'x');
+    EXPECT_FALSE(journal.BeginOverCopy(unstorable, TQMJournalStep::TQMKind::Change));
+    EXPECT_FALSE(journal.Begun());
+    EXPECT_FALSE(journal.Append(SessionStep(FProject, 1)));
+    TQMLangProjectDB recovered;
+    ASSERT_TRUE(LoadRecoveryCopy(OnlyCopy(), recovered));
+    TQMLangProjectDB expected;
+    Expected(1, expected);
+    EXPECT_TRUE(SameContent(recovered, expected));
 }
 
 // The identity a load or a save computes in passing is the one a separate read gives.

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <barrier>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -337,6 +340,79 @@ TEST_F(Memory, TwoWritersAtOnceLoseNothing) {
     memory.Close();
     TQMRawDatabase raw(Path());
     EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A new memory file that another connection holds locked (another process opening it at the same
+// moment) opens once the lock is let go: the switch to write-ahead logging waits like every other
+// statement, also behind a write lock, where SQLite gives up at once without a busy wait.
+TEST_F(Memory, ANewMemoryLockedByAnotherConnectionOpensOnceItIsLetGo) {
+    const struct {
+        const char* Name;
+        const char* Begin; // what the other connection holds
+    } rows[] = {
+        {"read", "BEGIN; SELECT count(*) FROM sqlite_master"},
+        {"write", "BEGIN IMMEDIATE"},
+        {"exclusive", "BEGIN EXCLUSIVE"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString path = FDir.filePath(QStringLiteral("%1.sqlite").arg(QString::fromUtf8(row.Name)));
+        std::promise<void> locked;
+        std::thread other([&] {
+            TQMRawDatabase raw(path);
+            for (const QString& sql : QString::fromUtf8(row.Begin).split(QStringLiteral("; ")))
+                raw.Exec(sql);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            raw.Exec(QStringLiteral("COMMIT"));
+        });
+        locked.get_future().wait();
+        TQMTranslationMemory memory;
+        const TQMMemoryStatus status = memory.Open(path);
+        other.join();
+        ASSERT_TRUE(status) << status.Message().toStdString();
+        TQMLangProjectDB db;
+        Fill(db, {{QStringLiteral("Open"), QStringLiteral("Öffnen")}});
+        QString error;
+        EXPECT_TRUE(memory.AddProject(db, QStringLiteral("p.qlp"), error)) << error.toStdString();
+        EXPECT_EQ(Entries(memory), 1);
+        memory.Close();
+        TQMRawDatabase raw(path);
+        EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
+}
+
+// Connections opening one new memory at the same moment, as two imports started together do: each
+// opens it and writes to it, whichever creates the file and its schema. Each round is a new file.
+TEST_F(Memory, ConnectionsOpeningANewMemoryAtOnceAllOpenIt) {
+    constexpr int kConnections = 3;
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString path = FDir.filePath(QStringLiteral("round-%1.sqlite").arg(round));
+        std::barrier start(kConnections);
+        QString errors[kConnections];
+        std::vector<std::thread> connections;
+        for (int who = 0; who < kConnections; ++who) {
+            connections.emplace_back([&, who] {
+                TQMTranslationMemory memory;
+                start.arrive_and_wait();
+                if (const TQMMemoryStatus status = memory.Open(path); !status) {
+                    errors[who] = status.Message();
+                    return;
+                }
+                TQMLangProjectDB db;
+                Fill(db, {{QStringLiteral("Text of %1").arg(who), QStringLiteral("Übersetzung")}});
+                memory.AddProject(db, QStringLiteral("p%1.qlp").arg(who), errors[who]);
+            });
+        }
+        for (std::thread& connection : connections)
+            connection.join();
+        for (const QString& error : errors)
+            ASSERT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+        TQMTranslationMemory memory;
+        ASSERT_TRUE(memory.Open(path));
+        EXPECT_EQ(Entries(memory), kConnections);
+    }
 }
 
 TEST_F(Memory, SuggestsExactTranslationsFirstThenFuzzyOnesWithTheirDifferences) {

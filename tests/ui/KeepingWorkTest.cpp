@@ -34,6 +34,8 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "tests/support/GoneProcess.h"
@@ -414,35 +416,82 @@ TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
     }
 }
 
-// An undo and a redo are journaled as steps marked so, and recovery replays them the same.
+// An undo and a redo are journaled as steps marked so, and recovery replays them the same: of
+// typing, of the properties and of an import, each a step of its kind in one journal. A merge,
+// its undo and its redo replace the project as a whole: each begins the journal again over a copy
+// that the journal marks with the step's kind, and the steps after it go on in that journal.
 TEST_F(KeepingWorkTest, UndoAndRedoAreMarkedInTheJournalAndRecovered) {
     OpenSample();
     TQMProjectSession& session = FForm->Session();
     const QString second = session.DB().GetValue(0, 1)->TValue;
     const QString first = QStringLiteral("Erstens");
     const QString typed = QStringLiteral("Zweitens");
+    const QString imported = QStringLiteral("Eingeführt");
     const auto type = [&session](qint32 Index, const QString& Text) {
         session.StartTypingSession();
         session.UndoStack()->push(new TQMTypingCommand(session, Index, Text, session.TypingSession()));
     };
+    const auto properties = [&session] {
+        TQMProjectProperties p = TQMProjectProperties::Of(session.DB());
+        p.LangAuthor = QStringLiteral("Erika Muster");
+        p.LangVersion = {2, 0, 0, 1};
+        session.UndoStack()->push(new TQMPropertiesCommand(session, p));
+    };
+    const auto import = [&] {
+        TQMProjectProperties p = TQMProjectProperties::Of(session.DB());
+        p.LangName = QStringLiteral("Deutsch (Schweiz)");
+        session.UndoStack()->push(
+            new TQMImportCommand(session, {{1, TQMStringState{imported, true, {}}}}, p, QStringLiteral("back.po")));
+    };
+    // The project as it is with one string more and string 1 as Merged has it.
+    const auto merge = [&session] {
+        auto merged = std::make_unique<TQMLangProjectDB>();
+        merged->Assign(session.DB());
+        merged->GetValue(0, 1)->TValue = QStringLiteral("Zusammengeführt");
+        merged->AddValue(QStringLiteral("Merged"), QStringLiteral("From the master"))->TValue =
+            QStringLiteral("Vom Master");
+        session.UndoStack()->push(new TQMMergeCommand(session, std::move(merged), QStringLiteral("master.qlp")));
+    };
+    const auto undo = [&session] { session.UndoStack()->undo(); };
+    const auto redo = [&session] { session.UndoStack()->redo(); };
     using TQMKind = TQMJournalStep::TQMKind;
+    const QString mergedText = QStringLiteral("Zusammengeführt");
     const struct {
         const char* Name;
         std::function<void()> Act;
         TQMKind Kind;
         QString Second; // string 1 as recovered; string 0 is first throughout
+        bool Replaces = false;
     } rows[] = {
         {"type", [&] { type(0, first); }, TQMKind::Change, second},
         {"type another", [&] { type(1, typed); }, TQMKind::Change, typed},
         // The project stays modified: the first string's change is kept.
-        {"undo", [&] { session.UndoStack()->undo(); }, TQMKind::Undo, second},
-        {"redo", [&] { session.UndoStack()->redo(); }, TQMKind::Redo, typed},
+        {"undo", undo, TQMKind::Undo, second},
+        {"redo", redo, TQMKind::Redo, typed},
+        {"properties", properties, TQMKind::Change, typed},
+        {"undo properties", undo, TQMKind::Undo, typed},
+        {"redo properties", redo, TQMKind::Redo, typed},
+        {"import", import, TQMKind::Change, imported},
+        {"undo import", undo, TQMKind::Undo, typed},
+        {"redo import", redo, TQMKind::Redo, imported},
+        {"merge", merge, TQMKind::Change, mergedText, true},
+        {"type after the merge", [&] { type(1, typed); }, TQMKind::Change, typed},
+        {"undo the typing", undo, TQMKind::Undo, mergedText},
+        {"undo the merge", undo, TQMKind::Undo, imported, true},
+        {"redo the merge", redo, TQMKind::Redo, mergedText, true},
+        {"redo the typing", redo, TQMKind::Redo, typed},
     };
     std::vector<TQMKind> kinds;
+    std::optional<TQMKind> replacedBy;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         row.Act();
-        kinds.push_back(row.Kind);
+        if (row.Replaces) {
+            kinds.clear();
+            replacedBy = row.Kind;
+        } else {
+            kinds.push_back(row.Kind);
+        }
         FForm->Autosave().WriteNow();
         WaitForAutosave();
         const std::vector<TQMRecoveryCopy> own = OwnCopies();
@@ -453,11 +502,85 @@ TEST_F(KeepingWorkTest, UndoAndRedoAreMarkedInTheJournalAndRecovered) {
         for (const TQMJournalStep& step : journal.Steps)
             read.push_back(step.Kind);
         EXPECT_EQ(read, kinds);
+        EXPECT_EQ(journal.Base.ReplacedBy, replacedBy);
+        EXPECT_EQ(journal.Base.Kind, replacedBy ? TQMJournalBase::TQMKind::Copy : TQMJournalBase::TQMKind::ProjectFile);
         TQMLangProjectDB recovered;
         ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
         EXPECT_EQ(recovered.GetValue(0, 0)->TValue, first);
         EXPECT_EQ(recovered.GetValue(0, 1)->TValue, row.Second);
+        EXPECT_EQ(ProjectBytes(recovered), ProjectBytes(session.DB())) << "the whole project, properties too";
     }
+}
+
+// A merge begins the journal again over a copy. When that copy cannot be written, the journal
+// before the merge keeps the work up to the merge, and what comes after goes to no journal of
+// another project: the next autosave writes the copy again, never steps over the old base.
+TEST_F(KeepingWorkTest, ACopyThatFailedAfterAMergeIsWrittenAgainNotAppendedToTheJournalBefore) {
+    const QString path = OpenSample();
+    TQMProjectSession& session = FForm->Session();
+    const auto keep = [this] {
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        EXPECT_EQ(own.size(), 1u);
+        return own.empty() ? TQMRecoveryCopy() : own[0];
+    };
+    ASSERT_TRUE(session.StoreTranslation(0, QStringLiteral("Erstens")).has_value());
+    const TQMRecoveryCopy beforeMerge = keep();
+    TQMLangProjectDB kept;
+    ASSERT_TRUE(LoadRecoveryCopy(beforeMerge, kept));
+    const QByteArray keptBytes = ProjectBytes(kept);
+
+    // The merged project holds a text no project file can: its copy is refused.
+    auto merged = std::make_unique<TQMLangProjectDB>();
+    merged->Assign(session.DB());
+    merged->GetValue(0, 1)->TValue = QString(600, u'x');
+    merged->AddValue(QStringLiteral("Merged"), QStringLiteral("From the master"))->TValue =
+        QStringLiteral("Vom Master");
+    session.UndoStack()->push(new TQMMergeCommand(session, std::move(merged), QStringLiteral("master.qlp")));
+    const TQMRecoveryCopy failed = keep();
+    EXPECT_TRUE(StatusMessage().startsWith(QStringLiteral("The recovery copy was not written")))
+        << StatusMessage().toStdString();
+    EXPECT_EQ(failed.JournalFile, beforeMerge.JournalFile) << "the journal before the merge stays";
+    TQMLangProjectDB recovered;
+    ASSERT_TRUE(LoadRecoveryCopy(failed, recovered));
+    EXPECT_EQ(ProjectBytes(recovered), keptBytes);
+
+    // The text made storable: a string change after the merge.
+    ASSERT_TRUE(session.StoreTranslation(1, QStringLiteral("Kurz")).has_value());
+    const TQMRecoveryCopy after = keep();
+    const TQMJournalContent journal = ReadJournal(after.JournalFile);
+    ASSERT_TRUE(journal.Ok) << journal.Reason.toStdString();
+    EXPECT_EQ(journal.Base.Kind, TQMJournalBase::TQMKind::Copy);
+    EXPECT_EQ(journal.Base.ReplacedBy, TQMJournalStep::TQMKind::Change);
+    ASSERT_TRUE(LoadRecoveryCopy(after, recovered));
+    EXPECT_EQ(ProjectBytes(recovered), ProjectBytes(session.DB()));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// A journal removed under the editor (the recovery folder cleared by hand) takes no more steps:
+// the autosave that finds it gone says so, and the next one keeps all the work in a new copy.
+TEST_F(KeepingWorkTest, AJournalRemovedUnderTheEditorBeginsAgainOverACopy) {
+    OpenSample();
+    TQMProjectSession& session = FForm->Session();
+    ASSERT_TRUE(session.StoreTranslation(0, QStringLiteral("Erstens")).has_value());
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    ASSERT_EQ(OwnCopies().size(), 1u);
+    ASSERT_TRUE(QDir(RecoveryFolder(Root())).removeRecursively());
+
+    ASSERT_TRUE(session.StoreTranslation(1, QStringLiteral("Zweitens")).has_value());
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    EXPECT_TRUE(StatusMessage().contains(QStringLiteral("the journal was removed"))) << StatusMessage().toStdString();
+    EXPECT_TRUE(FForm->Autosave().Due()) << "tried again after the interval";
+    FForm->Autosave().WriteNow();
+    WaitForAutosave();
+    const std::vector<TQMRecoveryCopy> own = OwnCopies();
+    ASSERT_EQ(own.size(), 1u);
+    TQMLangProjectDB recovered;
+    ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+    EXPECT_EQ(ProjectBytes(recovered), ProjectBytes(session.DB()));
 }
 
 // ---- Recovery ------------------------------------------------------------------------------
@@ -541,6 +664,8 @@ TEST_F(KeepingWorkTest, ACrashCopyIsOfferedAtStartUp) {
             ASSERT_EQ(copies.size(), 1u);
             EXPECT_EQ(copies[0].ProcessId, qint64(getpid()));
             EXPECT_EQ(LoadedTranslation(copies[0]), QStringLiteral("Gerettet"));
+            ASSERT_FALSE(copies[0].JournalFile.isEmpty());
+            EXPECT_EQ(ReadJournal(copies[0].JournalFile).Base.ReplacedBy, std::nullopt) << "no command replaced it";
             // Save writes the recovered work over the file, and then nothing is left to recover.
             FForm->MenuSave->trigger();
             EXPECT_TRUE(FileBytes(path) == Sample(QStringLiteral("Gerettet")));

@@ -22,14 +22,18 @@ struct TQMAutosave::TQMJob {
     TQMFileStamp Loaded;
     std::optional<TQMContentIdentity> Identity; // set: begin over the file without reading it
     qint32 StringCount = 0;
-    std::shared_ptr<TQMLangProjectDB> Snapshot; // set: begin over a copy of it
+    std::shared_ptr<TQMLangProjectDB> Snapshot;        // set: begin over a copy of it
+    std::optional<TQMJournalStep::TQMKind> ReplacedBy; // the copy's mark
     std::vector<TQMJournalStep> Steps;
 };
 
 struct TQMAutosave::TQMOutcome {
     TQMWriteResult Result;
-    // The journal could not begin over the file (it changed on disk): the next one is a copy.
-    bool BaseGone = false;
+    // The journal could not begin (over the file, which changed on disk, or over a copy, which
+    // could not be written), or was removed: the next one is a copy, and nothing goes into the
+    // journal before.
+    bool BeginFailed = false;
+    std::optional<TQMJournalStep::TQMKind> ReplacedBy; // the failed copy's mark, to say again
     qint64 Bytes = 0;
 };
 
@@ -68,6 +72,7 @@ void TQMAutosave::SetInterval(int Seconds) {
 void TQMAutosave::Changed() {
     // What changed is not said: the journal cannot name it string by string.
     FNeedCopy = true;
+    FReplacedBy = FInCommand ? std::optional(FKind) : std::nullopt;
     ++FChanges;
     if (FIntervalSeconds > 0 && !FTimer.isActive() && !FWriting)
         FTimer.start(FIntervalSeconds * 1000);
@@ -133,6 +138,7 @@ void TQMAutosave::StartWrite() {
             // it, is the worker's. The copy holds every change so far.
             job->Snapshot = std::make_shared<TQMLangProjectDB>();
             job->Snapshot->Assign(*project);
+            job->ReplacedBy = std::exchange(FReplacedBy, std::nullopt);
             FDirty.clear();
             FDirtyProperties = false;
             FRuns.clear();
@@ -166,21 +172,25 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
     const qint64 before = FJournal->File().Size();
     if (Job.Begin) {
         if (Job.Snapshot) {
-            outcome.Result = FJournal->BeginOverCopy(*Job.Snapshot);
+            outcome.Result = FJournal->BeginOverCopy(*Job.Snapshot, Job.ReplacedBy);
             Job.Snapshot.reset();
         } else if (Job.Identity) {
             outcome.Result = FJournal->BeginOverFile(*Job.Identity, Job.StringCount);
-            outcome.BaseGone = !outcome.Result;
         } else {
             ++FFileReads;
             outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
-            outcome.BaseGone = !outcome.Result;
         }
-        if (!outcome.Result)
+        if (!outcome.Result) {
+            outcome.BeginFailed = true;
+            outcome.ReplacedBy = Job.ReplacedBy;
             return outcome;
+        }
     }
     // A step a full disk refused stays in the journal and goes before the next one.
     outcome.Result = Job.Steps.empty() ? FJournal->Flush() : FJournal->Append(Job.Steps);
+    // A journal removed under the editor (its folder cleared by hand) takes nothing more: the
+    // next autosave begins again, over a copy that holds every change.
+    outcome.BeginFailed = !outcome.Result && FJournal->File().Removed();
     outcome.Bytes = Job.Begin ? FJournal->File().Size() : FJournal->File().Size() - before;
     if (outcome.Result)
         outcome.Result.FileName = FJournal->File().FileName();
@@ -197,10 +207,12 @@ void TQMAutosave::Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Chang
         emit WrittenBytes(Outcome.Bytes);
         emit Written(Outcome.Result.FileName);
     } else {
-        if (Outcome.BaseGone) {
+        if (Outcome.BeginFailed) {
             // The steps of this autosave were not written: a copy of the project holds them.
             FNeedCopy = true;
             FBegun = false;
+            if (!FReplacedBy)
+                FReplacedBy = Outcome.ReplacedBy;
         }
         if (FKept == Changes)
             FKept = kNothingKept;
@@ -230,6 +242,7 @@ void TQMAutosave::Forget() {
     FDirtyProperties = false;
     FRuns.clear();
     FNeedCopy = false;
+    FReplacedBy.reset();
     FBegun = false;
     FJournalPath.clear();
     // The worker is idle: the journal is the editor's thread's until the next write.

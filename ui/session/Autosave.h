@@ -58,18 +58,25 @@ public:
     // set, of the project's properties: the journal keeps just these.
     void Changed(const std::vector<qint32>& Strings, bool Properties);
     // The changes told while one lives came from an undo (or a redo) of a command: the journal
-    // marks their step so, and replays it the same.
+    // marks their step so, and replays it the same. A change that names nothing (a merge, its
+    // undo or its redo replaced the project) begins the journal again over a copy, marked with
+    // the kind of the step that replaced it.
     class TQMKindScope {
     public:
         TQMKindScope(TQMAutosave& Autosave, TQMJournalStep::TQMKind Kind)
-            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)) {}
-        ~TQMKindScope() { FAutosave.FKind = FWas; }
+            : FAutosave(Autosave), FWas(std::exchange(Autosave.FKind, Kind)),
+              FWasInCommand(std::exchange(Autosave.FInCommand, true)) {}
+        ~TQMKindScope() {
+            FAutosave.FKind = FWas;
+            FAutosave.FInCommand = FWasInCommand;
+        }
         TQMKindScope(const TQMKindScope&) = delete;
         TQMKindScope& operator=(const TQMKindScope&) = delete;
 
     private:
         TQMAutosave& FAutosave;
         TQMJournalStep::TQMKind FWas;
+        bool FWasInCommand;
     };
     // A copy now, when the project holds changes that no copy holds (the application lost the
     // focus, or a recovered project must be kept at once).
@@ -128,6 +135,8 @@ private:
     // The kind of the changes told now, and of those in FDirty; the steps of the kinds before,
     // in order, for the next autosave.
     TQMJournalStep::TQMKind FKind = TQMJournalStep::TQMKind::Change;
+    // A command's step is being told (a scope lives): a project replaced now was replaced by it.
+    bool FInCommand = false;
     TQMJournalStep::TQMKind FDirtyKind = TQMJournalStep::TQMKind::Change;
     struct TQMRun {
         TQMJournalStep::TQMKind Kind;
@@ -138,8 +147,12 @@ private:
     // FDirty ends as a run of its own.
     void CloseRun();
     // The journal must begin (again) over a copy: the project changed as a whole, or the file
-    // it was to begin over is no longer the one loaded.
+    // it was to begin over is no longer the one loaded, or a beginning failed.
     bool FNeedCopy = false;
+    // The kind of the command's step that last replaced the project (a change that named nothing),
+    // for the copy's journal to say; unset when the project was last replaced otherwise (a
+    // recovery, a backup opened), and once a journal begun over a copy says it.
+    std::optional<TQMJournalStep::TQMKind> FReplacedBy;
     // A journal was begun for FJournalPath (as the editor's thread knows it).
     bool FBegun = false;
     QString FJournalPath;

@@ -3,6 +3,8 @@
 #include "ui/session/Autosave.h"
 #include "ui/session/ProjectSession.h"
 
+#include <utility>
+
 // ---- One string ----
 
 TQMStringCommand::TQMStringCommand(TQMProjectSession& Session, qint32 Index, const QString& Text)
@@ -130,16 +132,32 @@ void TQMImportCommand::Exchange() {
 }
 
 void TQMImportCommand::redo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), std::exchange(FDone, true)
+                                                                  ? TQMJournalStep::TQMKind::Redo
+                                                                  : TQMJournalStep::TQMKind::Change);
     Exchange();
 }
 
 void TQMImportCommand::undo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), TQMJournalStep::TQMKind::Undo);
     Exchange();
     FSession.RequestShowString(FFocused);
 }
 
 TQMPropertiesCommand::TQMPropertiesCommand(TQMProjectSession& Session, const TQMProjectProperties& Properties)
     : FSession(Session), FOther(Properties) {}
+
+void TQMPropertiesCommand::redo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), std::exchange(FDone, true)
+                                                                  ? TQMJournalStep::TQMKind::Redo
+                                                                  : TQMJournalStep::TQMKind::Change);
+    Exchange();
+}
+
+void TQMPropertiesCommand::undo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), TQMJournalStep::TQMKind::Undo);
+    Exchange();
+}
 
 void TQMPropertiesCommand::Exchange() {
     FOther = FSession.ApplyProjectProperties(FOther);
@@ -150,10 +168,14 @@ TQMMergeCommand::TQMMergeCommand(TQMProjectSession& Session, std::unique_ptr<TQM
     : FSession(Session), FMasterName(MasterName), FOther(std::move(Merged)), FFocused(Session.FocusedIndex()) {}
 
 void TQMMergeCommand::redo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), std::exchange(FDone, true)
+                                                                  ? TQMJournalStep::TQMKind::Redo
+                                                                  : TQMJournalStep::TQMKind::Change);
     FSession.ExchangeProject(*FOther);
 }
 
 void TQMMergeCommand::undo() {
+    const TQMAutosave::TQMKindScope kind(FSession.Autosave(), TQMJournalStep::TQMKind::Undo);
     FSession.ExchangeProject(*FOther);
     FSession.RequestShowString(FFocused);
 }

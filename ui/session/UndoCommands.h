@@ -162,14 +162,16 @@ private:
     // The states, and properties, the next undo or redo writes.
     std::vector<TQMImportedString> FStates;
     std::optional<TQMProjectProperties> FProperties;
+    // Run once: a redo from now on, for the journal's mark.
+    bool FDone = false;
 };
 
 // The properties dialog's Ok: all six properties in one step.
 class TQMPropertiesCommand final : public TQMProjectCommand {
 public:
     TQMPropertiesCommand(TQMProjectSession& Session, const TQMProjectProperties& Properties);
-    void undo() override { Exchange(); }
-    void redo() override { Exchange(); }
+    void undo() override;
+    void redo() override;
     QString Name() const override { return QStringLiteral("Project Properties"); }
 
 private:
@@ -178,6 +180,7 @@ private:
     TQMProjectSession& FSession;
     // The properties the next undo or redo writes.
     TQMProjectProperties FOther;
+    bool FDone = false;
 };
 
 // Merge: the merged project takes the place of the project shown, which the step keeps, so that
@@ -197,4 +200,5 @@ private:
     std::unique_ptr<TQMLangProjectDB> FOther;
     // Undo returns to the string focused in the project before the merge (-1: none).
     const qint32 FFocused;
+    bool FDone = false;
 };
