@@ -413,6 +413,80 @@ TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
     }
 }
 
+// Open keeps only the file's stamp and sums its bytes on the autosave's worker once the window
+// has shown the project: the first autosave begins over the file with that sum, whether it comes
+// before the sum was queued or after it ended, without a read of its own. A file changed on disk
+// before the sum is no base for the journal: a copy of the project as opened is.
+TEST_F(KeepingWorkTest, TheFileOpenedIsSummedForTheJournalAfterTheWindowShowsIt) {
+    const struct {
+        const char* Name;
+        bool Events;       // the window's queued events are handled (the sum is queued and ends)
+        bool ChangeOnDisk; // another program rewrites the file before that
+        bool OverFile;
+    } rows[] = {
+        {"typed at once", false, false, true},
+        {"typed after the sum", true, false, true},
+        {"changed on disk before the sum", true, true, false},
+        {"changed on disk, typed at once", false, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        NewWindow({});
+        const QString path = OpenSample();
+        TQMAutosave& autosave = FForm->Autosave();
+        if (row.ChangeOnDisk)
+            WriteFile(path, Sample(QStringLiteral("Anderswo geschrieben")));
+        if (row.Events) {
+            QCoreApplication::processEvents();
+            autosave.WaitForWrite();
+        }
+        const QString typed = QStringLiteral("Erstens");
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, typed).has_value());
+        autosave.WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath() == QFileInfo(path).canonicalFilePath(), row.OverFile)
+            << own[0].BaseFile.toStdString();
+        EXPECT_EQ(autosave.FileReads(), 0);
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, typed);
+        EXPECT_EQ(Translation(recovered), QStringLiteral("Alles")) << "the project as opened, not as rewritten";
+    }
+}
+
+// Another project opened before the sum of the first one was queued, or while it may run: the
+// journal of the work in the second begins over the second file, with its own sum.
+TEST_F(KeepingWorkTest, AnotherProjectOpenedBeforeTheSumEndsHasItsOwnBase) {
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued" : "not queued");
+        NewWindow({});
+        OpenSample(QStringLiteral("first.qlp"));
+        if (queued)
+            QCoreApplication::processEvents();
+        const QString second = Path(QStringLiteral("second.qlp"));
+        WriteFile(second, Sample(QStringLiteral("Beides")));
+        OpenFile(second);
+        ASSERT_EQ(FForm->FileName(), second);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, QStringLiteral("Erstens")).has_value());
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(second).canonicalFilePath());
+        EXPECT_EQ(FForm->Autosave().FileReads(), 0);
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, QStringLiteral("Erstens"));
+        EXPECT_EQ(Translation(recovered), QStringLiteral("Beides"));
+        // Saved: no journal is left.
+        FForm->Session().MarkSaved();
+        EXPECT_TRUE(OwnCopies().empty());
+    }
+}
+
 // An undo and a redo are journaled as steps marked so, and recovery replays them the same.
 TEST_F(KeepingWorkTest, UndoAndRedoAreMarkedInTheJournalAndRecovered) {
     OpenSample();

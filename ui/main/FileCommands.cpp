@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUndoStack>
 
 #include <memory>
@@ -106,7 +107,7 @@ void TMainform::OpenProjectFile(const QString& FileName) {
     // With the identity of what was read, so that the journal of the work begins over the file
     // without reading it again.
     TQMContentIdentity identity;
-    const TQMLoadResult result = LoadIdentifiedProject(FileName, *loaded, identity);
+    const TQMLoadResult result = LoadIdentifiedProject(FileName, *loaded, identity, TQMIdentify::Later);
     const bool damaged = result.IsDamaged() && loaded->ValueCount() > 0;
     if (!result && !damaged) {
         loaded.reset();
@@ -136,11 +137,20 @@ void TMainform::ReportNotOpened(const QString& Message) {
 }
 
 void TMainform::ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp) {
-    FSession->ReplaceProject(Loaded);
+    // A sum of the file shown before, still running for its journal, is no longer wanted.
+    FSession->SetFileIdentity({});
+    FSession->ReplaceProject(Loaded, FileName);
+    // Letting go of a big project takes a good share of the time its load took: a worker does
+    // it, while the window paints the new one. Nothing of the window points into it any longer,
+    // and what it shares with the undo steps (texts) is counted atomically.
+    if (Loaded.ValueCount() > 0) {
+        auto shown = std::make_shared<TQMLangProjectDB>();
+        shown->Swap(Loaded);
+        QThreadPool::globalInstance()->start([shown = std::move(shown)]() mutable { shown.reset(); });
+    }
     // No step of the project shown before can be taken back in this one.
     FSession->ResetUndo();
     SetModified(false);
-    SetFileName(FileName);
     RememberFile(Stamp);
 }
 

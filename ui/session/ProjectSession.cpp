@@ -94,6 +94,24 @@ void TQMProjectSession::ReplaceProject(TQMLangProjectDB& Project) {
     TakeContents();
 }
 
+void TQMProjectSession::ReplaceProject(TQMLangProjectDB& Project, const QString& FileName) {
+    DropContents();
+    FDB->Swap(Project);
+    FFileName = FileName;
+    LoadCheckIgnores(false);
+    const QString fault = FCheckIgnoresFault;
+    TakeContents();
+    // A window showing no project drops its file name (an empty project): the name is given
+    // again after that, as SetFileName gives it.
+    if (FFileName != FileName) {
+        SetFileName(FileName);
+        return;
+    }
+    emit FileNameChanged(FFileName);
+    if (!fault.isEmpty())
+        emit CheckIgnoresFailed(fault);
+}
+
 void TQMProjectSession::EnsureChecks() {
     if (FChecker || !FDBValid)
         return;
@@ -492,11 +510,11 @@ void TQMProjectSession::SetCheckIgnores(TQMCheckIgnores Ignores, const QString& 
     emit Changed(change);
 }
 
-void TQMProjectSession::LoadCheckIgnores() {
+void TQMProjectSession::LoadCheckIgnores(bool Tell) {
     FCheckIgnoresFile = FFileName.isEmpty() ? QString() : CheckIgnoresPath(FFileName);
     FCheckIgnoresFault.clear();
     TQMCheckIgnores ignores;
-    if (!FCheckIgnoresFile.isEmpty() && !ignores.Load(FCheckIgnoresFile, FCheckIgnoresFault))
+    if (!FCheckIgnoresFile.isEmpty() && !ignores.Load(FCheckIgnoresFile, FCheckIgnoresFault) && Tell)
         emit CheckIgnoresFailed(FCheckIgnoresFault);
     if (ignores == FCheckIgnores)
         return;
