@@ -124,7 +124,15 @@ void TQMProjectSession::EnsureChecks() {
     // Shown first, checked after: the window is usable while the slices run.
     FChecker->BeginCheckAll();
     FChecksPending = true;
-    FCheckTimer->start();
+    // The slices begin from the event queue, a turn of the event loop after the window's paint of
+    // the project it now shows: the first of them never holds up that paint.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FChecksPending && !FCheckTimer->isActive())
+                FCheckTimer->start();
+        },
+        Qt::QueuedConnection);
     emit ChecksPendingChanged(true);
     emit ChecksProgress(0);
 }
