@@ -32,7 +32,9 @@
 #include <QUndoStack>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/GoneProcess.h"
@@ -416,29 +418,40 @@ TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
 // Open keeps only the file's stamp and sums its bytes on the autosave's worker once the window
 // has shown the project: the first autosave begins over the file with that sum, whether it comes
 // before the sum was queued or after it ended, without a read of its own. A file changed on disk
-// before the sum is no base for the journal: a copy of the project as opened is.
+// before the sum is no base for the journal, even once its stamp is the loaded one again (a
+// rewrite in place of the same size, its time put back): a copy of the project as opened is.
 TEST_F(KeepingWorkTest, TheFileOpenedIsSummedForTheJournalAfterTheWindowShowsIt) {
     const struct {
         const char* Name;
-        bool Events;       // the window's queued events are handled (the sum is queued and ends)
-        bool ChangeOnDisk; // another program rewrites the file before that
+        bool Events;           // the window's queued events are handled (the sum is queued and ends)
+        const char* Rewritten; // another program's translation, written over the file before that
+        bool StampPutBack;     // after the sum, the file's stamp is made the loaded one again
         bool OverFile;
     } rows[] = {
-        {"typed at once", false, false, true},
-        {"typed after the sum", true, false, true},
-        {"changed on disk before the sum", true, true, false},
-        {"changed on disk, typed at once", false, true, false},
+        {"typed at once", false, nullptr, false, true},
+        {"typed after the sum", true, nullptr, false, true},
+        {"changed on disk before the sum", true, "Anderswo geschrieben", false, false},
+        {"changed on disk, typed at once", false, "Anderswo geschrieben", false, false},
+        {"same size, stamp put back after the sum", true, "Allez", true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         NewWindow({});
         const QString path = OpenSample();
+        const TQMFileStamp opened = TQMFileStamp::Of(path);
         TQMAutosave& autosave = FForm->Autosave();
-        if (row.ChangeOnDisk)
-            WriteFile(path, Sample(QStringLiteral("Anderswo geschrieben")));
+        if (row.Rewritten)
+            WriteFile(path, Sample(QString::fromUtf8(row.Rewritten)));
         if (row.Events) {
             QCoreApplication::processEvents();
             autosave.WaitForWrite();
+        }
+        if (row.StampPutBack) {
+            ASSERT_EQ(QFileInfo(path).size(), opened.Size);
+            const timespec times[2] = {{0, UTIME_OMIT},
+                                       {time_t(opened.ModifiedNs / 1000000000), long(opened.ModifiedNs % 1000000000)}};
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            ASSERT_EQ(TQMFileStamp::Of(path), opened);
         }
         const QString typed = QStringLiteral("Erstens");
         ASSERT_TRUE(FForm->Session().StoreTranslation(0, typed).has_value());

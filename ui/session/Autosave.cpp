@@ -32,6 +32,9 @@ struct TQMAutosave::TQMPendingIdentity {
     QString Path;
     TQMFileStamp Stamp; // the stamp the file had when it was loaded
     std::atomic<bool> Stop{false};
+    // The sum found another file than the one loaded (its stamp moved): no journal begins over
+    // the file, whatever its stamp says later. Set by the worker, read by either thread.
+    std::atomic<bool> Moved{false};
     bool Queued = false;       // the editor's thread's
     TQMContentIdentity Result; // the worker's
 };
@@ -136,7 +139,9 @@ void TQMAutosave::StartWrite() {
         job->StringCount = qint32(project->ValueCount());
         // A stat on the editor's thread; the worker reads the file for its CRC and refuses it
         // should it change meanwhile.
-        if (!FNeedCopy && !projectPath.isEmpty() && loaded.Exists && TQMFileStamp::Of(projectPath) == loaded) {
+        const bool moved = FPending && FPending->Path == projectPath && FPending->Moved.load();
+        if (!FNeedCopy && !moved && !projectPath.isEmpty() && loaded.Exists &&
+            TQMFileStamp::Of(projectPath) == loaded) {
             job->Loaded = loaded;
             if (FIdentity.Ok && FIdentityPath == projectPath && FIdentity.Stamp == loaded) {
                 job->Identity = FIdentity;
@@ -190,9 +195,13 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
         } else if (Job.Pending && Job.Pending->Result.Ok) {
             outcome.Result = FJournal->BeginOverFile(Job.Pending->Result, Job.StringCount);
             outcome.BaseGone = !outcome.Result;
+        } else if (Job.Pending && Job.Pending->Moved.load()) {
+            // Changed on disk since the load, even should its stamp be the loaded one again: the
+            // next autosave writes a copy.
+            outcome.Result =
+                TQMWriteResult::Failure(Job.ProjectPath, QStringLiteral("it was changed on disk after it was opened"));
+            outcome.BaseGone = true;
         } else {
-            // No identity, or the sum found the file changed since the load: the read for the
-            // journal's base finds that too and refuses the file, so the next autosave writes a copy.
             ++FFileReads;
             outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
             outcome.BaseGone = !outcome.Result;
@@ -261,9 +270,10 @@ void TQMAutosave::QueueIdentity() {
     FWorker.start([pending = FPending] {
         TQMContentIdentity sum = IdentifyFile(pending->Path, &pending->Stop);
         // The bytes summed are the ones loaded only while the file keeps the stamp of the load.
-        if (sum.Ok && sum.Stamp != pending->Stamp) {
+        if (sum.Stamp.Exists && sum.Stamp != pending->Stamp) {
             sum.Ok = false;
             sum.Reason = QStringLiteral("it was changed on disk after it was opened");
+            pending->Moved = true;
         }
         pending->Result = std::move(sum);
     });
