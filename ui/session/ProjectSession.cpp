@@ -124,13 +124,20 @@ void TQMProjectSession::EnsureChecks() {
     // Shown first, checked after: the window is usable while the slices run.
     FChecker->BeginCheckAll();
     FChecksPending = true;
-    // The slices begin from the event queue, a turn of the event loop after the window's paint of
-    // the project it now shows: the first of them never holds up that paint.
+    // The slices begin a turn of the event loop after the one in which the window paints the
+    // project it now shows (that paint is already queued): the first of them, which also sets up
+    // what the check of the whole project needs, never holds up that paint. A timer started in
+    // that turn could still fire in it, when another timer is due then.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (FChecksPending && !FCheckTimer->isActive())
-                FCheckTimer->start();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FChecksPending && !FCheckTimer->isActive())
+                        FCheckTimer->start();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     emit ChecksPendingChanged(true);
