@@ -21,6 +21,7 @@
 #include <QSortFilterProxyModel>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -128,7 +129,12 @@ void BM_PairOpenVsLoad(benchmark::State& State) {
         while (form.Session().ChecksPending())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
+    const auto settle = [&form] {
+        form.Autosave().WaitForWrite();
+        QThreadPool::globalInstance()->waitForDone();
+    };
     waitForChecks();
+    settle();
     Clock::duration usable{}, done{}, load{};
     bool loadFirst = true;
     const auto loadOnce = [&] {
@@ -151,6 +157,10 @@ void BM_PairOpenVsLoad(benchmark::State& State) {
         const auto t2 = Clock::now();
         usable += t1 - t0;
         done += t2 - t0;
+        // What Open leaves to workers (the file's sum for the journal, letting go of the project
+        // shown before) ends before the next timed step, as it does long before a translator
+        // opens the next project: neither side of the pair is timed against it.
+        settle();
         if (!loadFirst)
             loadOnce();
         loadFirst = !loadFirst;

@@ -385,7 +385,7 @@ TQMJournalStep TQMJournalStep::OfStrings(const TQMLangProjectDB& DB, const std::
     return step;
 }
 
-TQMContentIdentity IdentifyFile(const QString& FileName) {
+TQMContentIdentity IdentifyFile(const QString& FileName, const std::atomic<bool>* Stop) {
     TQMContentIdentity identity;
     QFile file(FileName);
     if (const TQMLoadResult opened =
@@ -399,6 +399,10 @@ TQMContentIdentity IdentifyFile(const QString& FileName) {
     QByteArray block(kBlock, Qt::Uninitialized);
     quint32 crc = Crc(0, nullptr, 0);
     for (;;) {
+        if (Stop && Stop->load(std::memory_order_relaxed)) {
+            identity.Reason = QStringLiteral("it was no longer needed");
+            return identity;
+        }
         const qint64 got = file.read(block.data(), kBlock);
         if (got < 0) {
             identity.Reason = file.errorString();
@@ -418,8 +422,23 @@ TQMContentIdentity IdentifyFile(const QString& FileName) {
     return identity;
 }
 
-TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMContentIdentity& Identity) {
+TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMContentIdentity& Identity,
+                                    TQMIdentify When) {
     Identity = {};
+    if (When == TQMIdentify::Later) {
+        // Stamped before and after: a file changed while it was read has no identity to sum later.
+        const TQMFileStamp before = TQMFileStamp::Of(FileName);
+        const TQMLoadResult loaded = TQMLangProjectReader().LoadProjectDB(FileName, DB);
+        if (!loaded) {
+            Identity.Reason = loaded.Message();
+            return loaded;
+        }
+        Identity.Stamp = before;
+        Identity.Deferred = before.Exists && TQMFileStamp::Of(FileName) == before;
+        if (!Identity.Deferred)
+            Identity.Reason = QStringLiteral("it was changed while it was read");
+        return loaded;
+    }
     DB.ClearDB();
     QFile file(FileName);
     if (const TQMLoadResult opened =

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,12 +90,21 @@ struct TQMContentIdentity {
     TQMFileStamp Stamp;
     qint64 Size = 0;
     quint32 Crc = 0;
+    // The load kept the stamp alone (Ok false, no reason): the bytes are to be summed later, by
+    // IdentifyFile, and that sum is the identity only if the file still has this stamp then.
+    bool Deferred = false;
 };
-TQMContentIdentity IdentifyFile(const QString& FileName);
+// Stop, when given and set meanwhile (from another thread), ends the read early with Ok false.
+TQMContentIdentity IdentifyFile(const QString& FileName, const std::atomic<bool>* Stop = nullptr);
 // A project file loaded, or saved, with the identity of the bytes read or written, in the same
 // pass: a journal over the file needs no second read. Identity.Ok only when the load or save
 // succeeded (a load reads the file to its end, so bytes after the last record count too).
-TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMContentIdentity& Identity);
+// TQMIdentify::Later loads as a plain load does and keeps only the stamp (Identity.Deferred),
+// for a caller in a hurry that sums the bytes once it has time (the window shows the project
+// first; the journal's worker sums the file before its first autosave).
+enum class TQMIdentify { InTheLoad, Later };
+TQMLoadResult LoadIdentifiedProject(const QString& FileName, TQMLangProjectDB& DB, TQMContentIdentity& Identity,
+                                    TQMIdentify When = TQMIdentify::InTheLoad);
 TQMWriteResult SaveIdentifiedProject(const QString& FileName, const TQMLangProjectDB& DB, TQMContentIdentity& Identity);
 
 // Appends steps to one journal file, each written and synced (fdatasync) before Append returns.

@@ -52,6 +52,7 @@ void TQMLangProjectDB::ClearDB() {
     // The lookup indexes are only marked stale: the next query rebuilds them in the memory they
     // already have.
     FIndexDirty = true;
+    FHashesDirty = true;
 }
 
 void TQMLangProjectDB::Assign(const TQMLangProjectDB& Source) {
@@ -80,6 +81,7 @@ void TQMLangProjectDB::Swap(TQMLangProjectDB& Other) noexcept {
     FGroupIndex.swap(Other.FGroupIndex);
     swap(FLastGroup, Other.FLastGroup);
     swap(FIndexDirty, Other.FIndexDirty);
+    swap(FHashesDirty, Other.FHashesDirty);
     swap(FFirstByValueCRC, Other.FFirstByValueCRC);
     swap(FFirstByHashes, Other.FFirstByHashes);
     swap(FGroupStart, Other.FGroupStart);
@@ -132,18 +134,18 @@ pQMLangItem TQMLangProjectDB::AppendItem(const QString& Group, TQMLangItem&& Ite
 
     if (groupIndex + 1 != int(FGroups.size())) {
         FIndexDirty = true;
+        FHashesDirty = true;
     } else if (!FIndexDirty) {
         FFirstByValueCRC.InsertFirst(item->OValueCRC, globalIndex);
-        FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
+        if (!FHashesDirty)
+            FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
     }
     return item;
 }
 
 void TQMLangProjectDB::RebuildIndexes() const {
     FFirstByValueCRC.Clear();
-    FFirstByHashes.Clear();
     FFirstByValueCRC.Reserve(std::size_t(FValueCount));
-    FFirstByHashes.Reserve(std::size_t(FValueCount));
     FGroupStart.clear();
     FGroupStart.reserve(FGroups.size());
     // The inserts land on random slots; asking for a slot a few items early overlaps the misses
@@ -154,18 +156,32 @@ void TQMLangProjectDB::RebuildIndexes() const {
         FGroupStart.push_back(globalIndex);
         const std::vector<pQMLangItem>& items = group->Items;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i + kAhead < items.size()) {
-                const TQMLangItem& next = *items[i + kAhead];
-                FFirstByValueCRC.Prefetch(next.OValueCRC);
-                FFirstByHashes.Prefetch(HashKey(next.OValueCRC, next.OwnerCRC));
-            }
-            const pQMLangItem item = items[i];
-            FFirstByValueCRC.InsertFirst(item->OValueCRC, globalIndex);
-            FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
+            if (i + kAhead < items.size())
+                FFirstByValueCRC.Prefetch(items[i + kAhead]->OValueCRC);
+            FFirstByValueCRC.InsertFirst(items[i]->OValueCRC, globalIndex);
             ++globalIndex;
         }
     }
     FIndexDirty = false;
+    FHashesDirty = true;
+}
+
+void TQMLangProjectDB::RebuildHashIndex() const {
+    FFirstByHashes.Clear();
+    FFirstByHashes.Reserve(std::size_t(FValueCount));
+    constexpr std::size_t kAhead = 8;
+    for (const pQMLangGroup group : FGroups) {
+        const std::vector<pQMLangItem>& items = group->Items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size()) {
+                const TQMLangItem& next = *items[i + kAhead];
+                FFirstByHashes.Prefetch(HashKey(next.OValueCRC, next.OwnerCRC));
+            }
+            const pQMLangItem item = items[i];
+            FFirstByHashes.InsertFirst(HashKey(item->OValueCRC, item->OwnerCRC), item);
+        }
+    }
+    FHashesDirty = false;
 }
 
 pQMLangItem TQMLangProjectDB::GetValue(quint32 GroupIndex, quint32 ValueIndex) const {
@@ -182,12 +198,12 @@ pQMLangGroup TQMLangProjectDB::GetValue(quint32 GroupIndex) const {
 }
 
 pQMLangItem TQMLangProjectDB::FindValue(quint32 ValueCRC, quint32 OwnerCRC) const {
-    EnsureIndexes();
+    EnsureHashIndex();
     return FFirstByHashes.Find(HashKey(ValueCRC, OwnerCRC));
 }
 
 void TQMLangProjectDB::PrefetchValue(quint32 ValueCRC, quint32 OwnerCRC) const {
-    EnsureIndexes();
+    EnsureHashIndex();
     FFirstByHashes.Prefetch(HashKey(ValueCRC, OwnerCRC));
 }
 

@@ -130,6 +130,14 @@ private:
         if (FIndexDirty)
             RebuildIndexes();
     }
+    // The index by native text and owner answers merges and recovery only: it is built at their
+    // first question, not with the others, which a window that has just read a project waits for.
+    void RebuildHashIndex() const;
+    void EnsureHashIndex() const {
+        EnsureIndexes();
+        if (FHashesDirty)
+            RebuildHashIndex();
+    }
 
     // Records are stored in chunks that never reallocate, which is what keeps item pointers
     // valid; a chunk of many records also spares an allocation per record. Clearing keeps the
@@ -177,6 +185,7 @@ private:
     // then). Once built, appending to the last group keeps them current; appending anywhere else
     // shifts global indexes, so they are rebuilt on the next query instead.
     mutable bool FIndexDirty = true;
+    mutable bool FHashesDirty = true;
     mutable TQMFirstIndex<quint32, qint32, -1> FFirstByValueCRC;
     mutable TQMFirstIndex<quint64, pQMLangItem, nullptr> FFirstByHashes;
     mutable std::vector<qint32> FGroupStart; // global index of each group's first item

@@ -2,7 +2,9 @@
 
 #include "model/AnsiCodePage.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -305,6 +307,53 @@ TEST(LangProjectDB, SwapExchangesContentsRecordsAndIndexes) {
 
     a.Swap(a);
     EXPECT_EQ(a.ValueCount(), bBefore.ValueCount() + 1) << "swapping with itself keeps the project";
+}
+
+// The index by native text and owner is built at its first question, not with the others: it
+// answers the first record of each key whichever index was asked first and whatever was added
+// since, in the last group or in an earlier one.
+TEST(LangProjectDB, TheIndexByTextAndOwnerAnswersWhenFirstAsked) {
+    const auto expectEveryKey = [](const TQMLangProjectDB& DB) {
+        std::map<std::pair<quint32, quint32>, pQMLangItem> first;
+        for (int g = 0; g < DB.GroupCount(); ++g) {
+            for (const pQMLangItem item : DB.GetValue(quint32(g))->Items)
+                first.emplace(std::pair{item->OValueCRC, item->OwnerCRC}, item);
+        }
+        for (const auto& [key, item] : first)
+            EXPECT_EQ(DB.FindValue(key.first, key.second), item) << item->OValue.toStdString();
+        EXPECT_EQ(DB.FindValue(TextCRC(QStringLiteral("nowhere")), 0), nullptr);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TQMLangProjectDB&)> Steps;
+    } rows[] = {
+        {"asked first", [](TQMLangProjectDB&) {}},
+        {"after the others", [](TQMLangProjectDB& DB) { DB.ValueIndex(DB.GetValue(0, 0)->OValueCRC); }},
+        {"added to the last group after the others",
+         [](TQMLangProjectDB& DB) {
+             DB.GlobalIndexOf(0, 0);
+             DB.AddValue(DB.GetValue(quint32(DB.GroupCount() - 1))->GroupName, QStringLiteral("Later"));
+             DB.AddValue(DB.GetValue(quint32(DB.GroupCount() - 1))->GroupName, QStringLiteral("Close"));
+         }},
+        {"added after both were asked",
+         [](TQMLangProjectDB& DB) {
+             DB.GlobalIndexOf(0, 0);
+             DB.FindValue(0, 0);
+             DB.AddValue(DB.GetValue(quint32(DB.GroupCount() - 1))->GroupName, QStringLiteral("Later"));
+             DB.AddValue(DB.GetValue(0)->GroupName, QStringLiteral("Earlier"));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TQMLangProjectDB db;
+        FillWindowProject(db);
+        db.AddValue(QStringLiteral("Menu"), QStringLiteral("Close")); // a key twice
+        row.Steps(db);
+        expectEveryKey(db);
+        // And again after a change that makes every index stale.
+        db.AddValue(db.GetValue(0)->GroupName, QStringLiteral("Again"));
+        expectEveryKey(db);
+    }
 }
 
 TEST(UpperCaseCodeUnits, KeepsTheLengthOfEveryText) {

@@ -278,6 +278,44 @@ TEST_F(Journal, LoadAndSaveGiveTheFilesIdentity) {
     EXPECT_EQ(journal.File().Base().Crc, separate.Crc);
 }
 
+// A load that leaves the sum for later keeps the stamp it began with, loads what a plain load
+// loads, and says it has no identity yet; the sum made later is the one the load would have made,
+// and a sum told to stop ends without one.
+TEST_F(Journal, ALoadThatSumsLaterKeepsTheStampAlone) {
+    const QString other = FDir.filePath(QStringLiteral("later.qlp"));
+    TQMContentIdentity saved;
+    ASSERT_TRUE(SaveIdentifiedProject(other, FProject, saved));
+    TQMLangProjectDB loaded;
+    TQMContentIdentity later;
+    ASSERT_TRUE(LoadIdentifiedProject(other, loaded, later, TQMIdentify::Later));
+    EXPECT_TRUE(SameContent(loaded, FProject));
+    EXPECT_FALSE(later.Ok);
+    EXPECT_TRUE(later.Deferred) << later.Reason.toStdString();
+    EXPECT_EQ(later.Stamp, TQMFileStamp::Of(other));
+    const TQMContentIdentity summed = IdentifyFile(other);
+    ASSERT_TRUE(summed.Ok);
+    EXPECT_EQ(summed.Crc, saved.Crc);
+    EXPECT_EQ(summed.Stamp, later.Stamp);
+
+    const std::atomic<bool> stop{true};
+    const TQMContentIdentity stopped = IdentifyFile(other, &stop);
+    EXPECT_FALSE(stopped.Ok);
+    EXPECT_FALSE(stopped.Reason.isEmpty());
+
+    // Nothing to sum: a file that is not a project, and one that is not there.
+    const QString text = FDir.filePath(QStringLiteral("text.qlp"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    for (const QString& name : {text, FDir.filePath(QStringLiteral("missing.qlp"))}) {
+        TQMContentIdentity none;
+        EXPECT_FALSE(LoadIdentifiedProject(name, loaded, none, TQMIdentify::Later)) << name.toStdString();
+        EXPECT_FALSE(none.Deferred) << name.toStdString();
+        EXPECT_FALSE(none.Ok) << name.toStdString();
+    }
+}
+
 // The load reads the file once and hashes it in the same pass, to its very end: bytes after the
 // last record are part of what the journal's base must match.
 TEST_F(Journal, TheLoadsIdentityCoversBytesAfterTheLastRecord) {

@@ -210,4 +210,27 @@ TEST_F(CheckPreferencesTest, AMissingDictionaryIsOneStatusBarMessage) {
     EXPECT_TRUE(PropertiesDictionaryLine().endsWith(u"no dictionary installed for af_ZA (Afrikaans)"_s));
 }
 
+// Opening a project sets its provided checks up once, for the file it comes from, whether the
+// window was empty or showed another project; naming the project anew (Save As) sets them up again.
+TEST_F(CheckPreferencesTest, OpeningAProjectSetsItsChecksUpOnce) {
+    TQMLangProjectDB db;
+    FillWindowProject(db);
+    db.LangCode = kGerman;
+    const QString first = FDir.filePath(u"first.qlp"_s);
+    const QString second = FDir.filePath(u"second.qlp"_s);
+    SaveProject(first, db);
+    SaveProject(second, db);
+    FForm->Session().ProvidedChecks().SetOn(true);
+    QSignalSpy setUp(&FForm->Session(), &TQMProjectSession::SpellingChanged);
+    for (const QString& path : {first, second, first}) {
+        setUp.clear();
+        FForm->OpenProject(path);
+        ASSERT_EQ(FForm->FileName(), path);
+        EXPECT_EQ(setUp.count(), 1) << path.toStdString();
+    }
+    setUp.clear();
+    FForm->Session().SetFileName(second);
+    EXPECT_EQ(setUp.count(), 1);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
@@ -314,6 +315,35 @@ TEST_F(DesktopTest, ADroppedProjectOpensOnTheWindowAndOnEitherEditor) {
     }
     EXPECT_TRUE(FPrompts.Asked.empty());
     EXPECT_EQ(LoadRecentProjects().size(), 4);
+}
+
+// File > Open writes the recent projects and the last folder on a thread of their own: in the
+// order asked, all of them before the window goes, and a Clear List right after an Open is not
+// undone by the Open's write.
+TEST_F(DesktopTest, OpenWritesTheRecentProjectsAndTheFolderBeforeTheWindowGoes) {
+    QStringList opened;
+    for (const QString& name : {u"a.qlp"_s, u"b.qlp"_s, u"c.qlp"_s}) {
+        const QString project = WriteProject(name);
+        FPrompts.ExpectFile(true, project);
+        FForm->MenuOpen->trigger();
+        ASSERT_EQ(FForm->FileName(), project);
+        opened.prepend(project);
+    }
+    FForm.reset();
+    {
+        // As another window or the next start reads them.
+        QSettings settings(u"Quillmark"_s, u"Phrasebench"_s);
+        EXPECT_EQ(settings.value(u"RecentProjects"_s).toStringList(), opened);
+        EXPECT_EQ(settings.value(u"LastFolder"_s).toString(), QFileInfo(opened[0]).absolutePath());
+    }
+    FForm = std::make_unique<TMainform>(&FPrompts);
+    FPrompts.ExpectFile(true, opened[1]);
+    FForm->MenuOpen->trigger();
+    QAction* clear = FForm->findChild<QAction*>(QStringLiteral("MenuClearRecentProjects"));
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(LoadRecentProjects(), QStringList());
+    EXPECT_TRUE(FPrompts.AllAnswered());
 }
 
 TEST_F(DesktopTest, ADropOfNoProjectIsRefused) {

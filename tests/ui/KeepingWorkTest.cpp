@@ -33,9 +33,11 @@
 #include <QUndoStack>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/GoneProcess.h"
@@ -413,6 +415,91 @@ TEST_F(KeepingWorkTest, OpenAndSaveHandTheFileIdentityToTheJournal) {
         EXPECT_TRUE(OwnCopies().empty()) << row.Text;
         journal(QString::fromUtf8(row.Text));
         EXPECT_EQ(autosave.FileReads(), row.Reads) << row.Text;
+    }
+}
+
+// Open keeps only the file's stamp and sums its bytes on the autosave's worker once the window
+// has shown the project: the first autosave begins over the file with that sum, whether it comes
+// before the sum was queued or after it ended, without a read of its own. A file changed on disk
+// before the sum is no base for the journal, even once its stamp is the loaded one again (a
+// rewrite in place of the same size, its time put back): a copy of the project as opened is.
+TEST_F(KeepingWorkTest, TheFileOpenedIsSummedForTheJournalAfterTheWindowShowsIt) {
+    const struct {
+        const char* Name;
+        bool Events;           // the window's queued events are handled (the sum is queued and ends)
+        const char* Rewritten; // another program's translation, written over the file before that
+        bool StampPutBack;     // after the sum, the file's stamp is made the loaded one again
+        bool OverFile;
+    } rows[] = {
+        {"typed at once", false, nullptr, false, true},
+        {"typed after the sum", true, nullptr, false, true},
+        {"changed on disk before the sum", true, "Anderswo geschrieben", false, false},
+        {"changed on disk, typed at once", false, "Anderswo geschrieben", false, false},
+        {"same size, stamp put back after the sum", true, "Allez", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        NewWindow({});
+        const QString path = OpenSample();
+        const TQMFileStamp opened = TQMFileStamp::Of(path);
+        TQMAutosave& autosave = FForm->Autosave();
+        if (row.Rewritten)
+            WriteFile(path, Sample(QString::fromUtf8(row.Rewritten)));
+        if (row.Events) {
+            QCoreApplication::processEvents();
+            autosave.WaitForWrite();
+        }
+        if (row.StampPutBack) {
+            ASSERT_EQ(QFileInfo(path).size(), opened.Size);
+            const timespec times[2] = {{0, UTIME_OMIT},
+                                       {time_t(opened.ModifiedNs / 1000000000), long(opened.ModifiedNs % 1000000000)}};
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            ASSERT_EQ(TQMFileStamp::Of(path), opened);
+        }
+        const QString typed = QStringLiteral("Erstens");
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, typed).has_value());
+        autosave.WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath() == QFileInfo(path).canonicalFilePath(), row.OverFile)
+            << own[0].BaseFile.toStdString();
+        EXPECT_EQ(autosave.FileReads(), 0);
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, typed);
+        EXPECT_EQ(Translation(recovered), QStringLiteral("Alles")) << "the project as opened, not as rewritten";
+    }
+}
+
+// Another project opened before the sum of the first one was queued, or while it may run: the
+// journal of the work in the second begins over the second file, with its own sum.
+TEST_F(KeepingWorkTest, AnotherProjectOpenedBeforeTheSumEndsHasItsOwnBase) {
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued" : "not queued");
+        NewWindow({});
+        OpenSample(QStringLiteral("first.qlp"));
+        if (queued)
+            QCoreApplication::processEvents();
+        const QString second = Path(QStringLiteral("second.qlp"));
+        WriteFile(second, Sample(QStringLiteral("Beides")));
+        OpenFile(second);
+        ASSERT_EQ(FForm->FileName(), second);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(FForm->Session().StoreTranslation(0, QStringLiteral("Erstens")).has_value());
+        FForm->Autosave().WriteNow();
+        WaitForAutosave();
+        const std::vector<TQMRecoveryCopy> own = OwnCopies();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(QFileInfo(own[0].BaseFile).canonicalFilePath(), QFileInfo(second).canonicalFilePath());
+        EXPECT_EQ(FForm->Autosave().FileReads(), 0);
+        TQMLangProjectDB recovered;
+        ASSERT_TRUE(LoadRecoveryCopy(own[0], recovered));
+        EXPECT_EQ(recovered.GetValue(0, 0)->TValue, QStringLiteral("Erstens"));
+        EXPECT_EQ(Translation(recovered), QStringLiteral("Beides"));
+        // Saved: no journal is left.
+        FForm->Session().MarkSaved();
+        EXPECT_TRUE(OwnCopies().empty());
     }
 }
 

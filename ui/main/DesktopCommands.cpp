@@ -59,7 +59,8 @@ void TMainform::UpdateRecentProjects() {
 }
 
 void TMainform::AddRecentProject(const QString& FileName) {
-    SaveRecentProjects(WithRecentProject(LoadRecentProjects(), FileName));
+    // Written on a thread of its own: the sync to disk is not the translator's wait.
+    AddRecentProjectLater(FileName);
     MenuRecentProjects->menuAction()->setEnabled(true);
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUndoStack>
 
 #include <memory>
@@ -138,11 +139,20 @@ void TMainform::ReportNotOpened(const QString& Message) {
 }
 
 void TMainform::ShowOpenedProject(TQMLangProjectDB& Loaded, const QString& FileName, const TQMFileStamp& Stamp) {
-    FSession->ReplaceProject(Loaded);
+    // A sum of the file shown before, still running for its journal, is no longer wanted.
+    FSession->SetFileIdentity({});
+    FSession->ReplaceProject(Loaded, FileName);
+    // Letting go of a big project takes a good share of the time its load took: a worker does
+    // it, while the window paints the new one. Nothing of the window points into it any longer,
+    // and what it shares with the undo steps (texts) is counted atomically.
+    if (Loaded.ValueCount() > 0) {
+        auto shown = std::make_shared<TQMLangProjectDB>();
+        shown->Swap(Loaded);
+        QThreadPool::globalInstance()->start([shown = std::move(shown)]() mutable { shown.reset(); });
+    }
     // No step of the project shown before can be taken back in this one.
     FSession->ResetUndo();
     SetModified(false);
-    SetFileName(FileName);
     RememberFile(Stamp);
 }
 

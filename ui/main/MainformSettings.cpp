@@ -2,6 +2,7 @@
 // Quillmark/Phrasebench.
 #include "ui/main/EditorSettings.h"
 #include "ui/main/MainformUnit.h"
+#include "ui/main/SettingsWrites.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -109,16 +110,21 @@ void TMainform::LoadSettings() {
 }
 
 QString TMainform::LoadLastFolder() const {
+    WaitForSettingsWrites();
     const QVariant value = OpenEditorSettings().value(QStringLiteral("LastFolder"));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 void TMainform::SaveLastFolder(const QString& Folder) const {
-    QSettings settings = OpenEditorSettings();
-    if (!settings.isWritable())
-        return;
-    settings.setValue(QStringLiteral("LastFolder"), Folder);
-    settings.sync();
+    // Written on a thread of its own: the sync to disk is not the wait of the command that chose
+    // the file.
+    WriteSettingsLater([Folder] {
+        QSettings settings = OpenEditorSettings();
+        if (!settings.isWritable())
+            return;
+        settings.setValue(QStringLiteral("LastFolder"), Folder);
+        settings.sync();
+    });
 }
 
 void TMainform::SaveSettings() {

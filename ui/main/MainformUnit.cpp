@@ -7,6 +7,7 @@
 #include "ui/main/DBViewModel.h"
 #include "ui/main/EditorPane.h"
 #include "ui/main/Prompts.h"
+#include "ui/main/SettingsWrites.h"
 #include "ui/session/Autosave.h"
 
 #include <QCloseEvent>
@@ -63,6 +64,9 @@ TMainform::TMainform(TQMPrompts* Prompts, QWidget* Parent)
 }
 
 TMainform::~TMainform() {
+    // The settings this window asked to write (the recent projects, the last folder) are written
+    // before it goes.
+    WaitForSettingsWrites();
     // The controls and the session call back into this window, and the tree's model and the panes
     // read the session's project: all are cut off and the controls removed while the window and
     // its session still exist. The session goes last, its undo stack still saying it empties.

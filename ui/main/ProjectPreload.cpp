@@ -37,8 +37,9 @@ TQMProjectPreload::TQMProjectPreload(const QString& FileName)
     : FFileName(FileName), FStamp(TQMFileStamp::Of(FileName)) {
     FProject.DB = std::make_unique<TQMLangProjectDB>();
     // The thread touches only FProject until it is joined.
-    FReader =
-        std::thread([this] { FProject.Result = LoadIdentifiedProject(FFileName, *FProject.DB, FProject.Identity); });
+    FReader = std::thread([this] {
+        FProject.Result = LoadIdentifiedProject(FFileName, *FProject.DB, FProject.Identity, TQMIdentify::Later);
+    });
     Running = this;
 }
 
@@ -79,7 +80,7 @@ TQMLoadResult LoadPreloadedOrRead(const QString& FileName, const TQMFileStamp& S
                                   std::unique_ptr<TQMLangProjectDB>& DB, TQMContentIdentity& Identity) {
     std::optional<TQMPreloadedProject> preloaded = TakePreloadedProject(FileName, Stamp);
     if (!preloaded)
-        return LoadIdentifiedProject(FileName, *DB, Identity);
+        return LoadIdentifiedProject(FileName, *DB, Identity, TQMIdentify::Later);
     DB = std::move(preloaded->DB);
     Identity = preloaded->Identity;
     return preloaded->Result;

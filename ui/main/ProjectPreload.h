@@ -13,8 +13,8 @@
 
 #include "spelling/SpellDictionary.h"
 
-// A project file read the way Open reads it (LoadIdentifiedProject), with the stamp taken before
-// the read.
+// A project file read the way Open reads it (LoadIdentifiedProject, its sum left to the journal's
+// worker), with the stamp taken before the read.
 struct TQMPreloadedProject {
     std::unique_ptr<TQMLangProjectDB> DB;
     TQMLoadResult Result;
@@ -62,6 +62,7 @@ std::optional<TQMPreloadedProject> TakePreloadedProject(const QString& FileName,
 void DropPreloadedProject();
 
 // Open's read of FileName, stamped Stamp just before: the preload's project when it serves
-// (TakePreloadedProject), else LoadIdentifiedProject into DB.
+// (TakePreloadedProject), else LoadIdentifiedProject into DB; either keeps the stamp alone, the sum
+// of the bytes left for later as Open does.
 TQMLoadResult LoadPreloadedOrRead(const QString& FileName, const TQMFileStamp& Stamp,
                                   std::unique_ptr<TQMLangProjectDB>& DB, TQMContentIdentity& Identity);

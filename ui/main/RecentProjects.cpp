@@ -1,6 +1,7 @@
 #include "ui/main/RecentProjects.h"
 
 #include "ui/main/EditorSettings.h"
+#include "ui/main/SettingsWrites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +16,7 @@ QString SameFileKey(const QString& FileName) {
     return QDir::cleanPath(QFileInfo(FileName).absoluteFilePath());
 }
 
-} // namespace
-
-QStringList LoadRecentProjects() {
+QStringList ReadRecentProjects() {
     const QVariant value = OpenEditorSettings().value(kKey);
     // A text store gives a list of one as a plain string.
     if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QString)
@@ -31,12 +30,29 @@ QStringList LoadRecentProjects() {
     return projects;
 }
 
-void SaveRecentProjects(const QStringList& Projects) {
+void WriteRecentProjects(const QStringList& Projects) {
     QSettings settings = OpenEditorSettings();
     if (!settings.isWritable())
         return;
     settings.setValue(kKey, Projects);
     settings.sync();
+}
+
+} // namespace
+
+QStringList LoadRecentProjects() {
+    WaitForSettingsWrites();
+    return ReadRecentProjects();
+}
+
+void AddRecentProjectLater(const QString& FileName) {
+    WriteSettingsLater([FileName] { WriteRecentProjects(WithRecentProject(ReadRecentProjects(), FileName)); });
+}
+
+void SaveRecentProjects(const QStringList& Projects) {
+    // After the writes asked before, which would otherwise undo this one.
+    WaitForSettingsWrites();
+    WriteRecentProjects(Projects);
 }
 
 QStringList WithRecentProject(const QStringList& List, const QString& FileName) {

@@ -11,6 +11,10 @@ inline constexpr int kRecentProjectCount = 8;
 
 // The stored list; a value of another type, empty names and names beyond the count are dropped.
 QStringList LoadRecentProjects();
+// Puts FileName first in the list, by a write of its own after those asked before
+// (WriteSettingsLater): the list LoadRecentProjects reads afterwards has it.
+void AddRecentProjectLater(const QString& FileName);
+
 void SaveRecentProjects(const QStringList& Projects);
 // List with FileName (an absolute path) first and nowhere else, cut to kRecentProjectCount.
 QStringList WithRecentProject(const QStringList& List, const QString& FileName);

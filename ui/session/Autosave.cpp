@@ -21,10 +21,23 @@ struct TQMAutosave::TQMJob {
     bool Begin = false;
     TQMFileStamp Loaded;
     std::optional<TQMContentIdentity> Identity; // set: begin over the file without reading it
+    // Set: begin over the file with the identity the worker summed before this job, if it holds.
+    std::shared_ptr<TQMPendingIdentity> Pending;
     qint32 StringCount = 0;
     std::shared_ptr<TQMLangProjectDB> Snapshot;        // set: begin over a copy of it
     std::optional<TQMJournalStep::TQMKind> ReplacedBy; // the copy's mark
     std::vector<TQMJournalStep> Steps;
+};
+
+struct TQMAutosave::TQMPendingIdentity {
+    QString Path;
+    TQMFileStamp Stamp; // the stamp the file had when it was loaded
+    std::atomic<bool> Stop{false};
+    // The sum found another file than the one loaded (its stamp moved): no journal begins over
+    // the file, whatever its stamp says later. Set by the worker, read by either thread.
+    std::atomic<bool> Moved{false};
+    bool Queued = false;       // the editor's thread's
+    TQMContentIdentity Result; // the worker's
 };
 
 struct TQMAutosave::TQMOutcome {
@@ -55,6 +68,8 @@ TQMAutosave::TQMAutosave(QString Root, std::function<const TQMLangProjectDB*(QSt
 
 TQMAutosave::~TQMAutosave() {
     FTimer.stop();
+    if (FPending)
+        FPending->Stop = true;
     FWorker.waitForDone();
 }
 
@@ -129,10 +144,16 @@ void TQMAutosave::StartWrite() {
         job->StringCount = qint32(project->ValueCount());
         // A stat on the editor's thread; the worker reads the file for its CRC and refuses it
         // should it change meanwhile.
-        if (!FNeedCopy && !projectPath.isEmpty() && loaded.Exists && TQMFileStamp::Of(projectPath) == loaded) {
+        const bool moved = FPending && FPending->Path == projectPath && FPending->Moved.load();
+        if (!FNeedCopy && !moved && !projectPath.isEmpty() && loaded.Exists &&
+            TQMFileStamp::Of(projectPath) == loaded) {
             job->Loaded = loaded;
-            if (FIdentity.Ok && FIdentityPath == projectPath && FIdentity.Stamp == loaded)
+            if (FIdentity.Ok && FIdentityPath == projectPath && FIdentity.Stamp == loaded) {
                 job->Identity = FIdentity;
+            } else if (FPending && FPending->Path == projectPath && FPending->Stamp == loaded) {
+                QueueIdentity();
+                job->Pending = FPending;
+            }
         } else {
             // The editor's thread pays only for the copy in memory; writing it, and releasing
             // it, is the worker's. The copy holds every change so far.
@@ -176,6 +197,13 @@ TQMAutosave::TQMOutcome TQMAutosave::Run(TQMJob& Job) {
             Job.Snapshot.reset();
         } else if (Job.Identity) {
             outcome.Result = FJournal->BeginOverFile(*Job.Identity, Job.StringCount);
+        } else if (Job.Pending && Job.Pending->Result.Ok) {
+            outcome.Result = FJournal->BeginOverFile(Job.Pending->Result, Job.StringCount);
+        } else if (Job.Pending && Job.Pending->Moved.load()) {
+            // Changed on disk since the load, even should its stamp be the loaded one again: the
+            // next autosave writes a copy.
+            outcome.Result =
+                TQMWriteResult::Failure(Job.ProjectPath, QStringLiteral("it was changed on disk after it was opened"));
         } else {
             ++FFileReads;
             outcome.Result = FJournal->BeginOverFile(Job.Loaded, Job.StringCount);
@@ -227,8 +255,38 @@ void TQMAutosave::Finish(const TQMOutcome& Outcome, quint64 Epoch, quint64 Chang
 }
 
 void TQMAutosave::SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity) {
+    if (FPending)
+        FPending->Stop = true;
+    FPending.reset();
     FIdentityPath = ProjectPath;
     FIdentity = Identity;
+    if (!Identity.Deferred || ProjectPath.isEmpty() || FRoot.isEmpty())
+        return;
+    FPending = std::make_shared<TQMPendingIdentity>();
+    FPending->Path = ProjectPath;
+    FPending->Stamp = Identity.Stamp;
+    // Behind what the window has queued (the paint of the project it shows), so that the sum
+    // does not compete with it; an autosave that comes first queues it itself.
+    QTimer::singleShot(0, this, [this, pending = FPending] {
+        if (pending == FPending && FIntervalSeconds > 0)
+            QueueIdentity();
+    });
+}
+
+void TQMAutosave::QueueIdentity() {
+    if (!FPending || FPending->Queued)
+        return;
+    FPending->Queued = true;
+    FWorker.start([pending = FPending] {
+        TQMContentIdentity sum = IdentifyFile(pending->Path, &pending->Stop);
+        // The bytes summed are the ones loaded only while the file keeps the stamp of the load.
+        if (sum.Stamp.Exists && sum.Stamp != pending->Stamp) {
+            sum.Ok = false;
+            sum.Reason = QStringLiteral("it was changed on disk after it was opened");
+            pending->Moved = true;
+        }
+        pending->Result = std::move(sum);
+    });
 }
 
 void TQMAutosave::Forget() {

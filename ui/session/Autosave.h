@@ -90,7 +90,11 @@ public:
 
     // The identity of the project file ProjectPath as the load or the save that gave the window
     // its stamp computed it (LoadIdentifiedProject, SaveIdentifiedProject): a journal begun over
-    // that file while it is unchanged takes it instead of reading the file again.
+    // that file while it is unchanged takes it instead of reading the file again. A deferred one
+    // (the load kept the stamp alone) is summed on the worker once the events queued now have
+    // been handled (the window has painted the project), and in any case before the first
+    // autosave, which comes after it in the worker's queue. An identity given later, an empty
+    // one too, ends a sum still running.
     void SetFileIdentity(const QString& ProjectPath, const TQMContentIdentity& Identity);
     // How many journals began over the project file by reading it for its identity.
     int FileReads() const { return FFileReads.load(); }
@@ -115,6 +119,8 @@ private:
     // On the worker.
     TQMOutcome Run(TQMJob& Job);
     void DiscardAdopted();
+    // Queues the sum of the deferred identity on the worker, once.
+    void QueueIdentity();
 
     const QString FRoot;
     const TQMSource FSource;
@@ -161,5 +167,9 @@ private:
     std::optional<TQMRecoveryCopy> FAdopted;
     QString FIdentityPath;
     TQMContentIdentity FIdentity;
+    // The sum of a deferred identity: the worker writes Result, and reads it for the first
+    // journal over the file, which the worker runs after the sum.
+    struct TQMPendingIdentity;
+    std::shared_ptr<TQMPendingIdentity> FPending;
     std::atomic<int> FFileReads{0};
 };

@@ -94,6 +94,24 @@ void TQMProjectSession::ReplaceProject(TQMLangProjectDB& Project) {
     TakeContents();
 }
 
+void TQMProjectSession::ReplaceProject(TQMLangProjectDB& Project, const QString& FileName) {
+    DropContents();
+    FDB->Swap(Project);
+    FFileName = FileName;
+    LoadCheckIgnores(false);
+    const QString fault = FCheckIgnoresFault;
+    TakeContents();
+    // A window showing no project drops its file name (an empty project): the name is given
+    // again after that, as SetFileName gives it.
+    if (FFileName != FileName) {
+        SetFileName(FileName);
+        return;
+    }
+    emit FileNameChanged(FFileName);
+    if (!fault.isEmpty())
+        emit CheckIgnoresFailed(fault);
+}
+
 void TQMProjectSession::EnsureChecks() {
     if (FChecker || !FDBValid)
         return;
@@ -106,7 +124,22 @@ void TQMProjectSession::EnsureChecks() {
     // Shown first, checked after: the window is usable while the slices run.
     FChecker->BeginCheckAll();
     FChecksPending = true;
-    FCheckTimer->start();
+    // The slices begin a turn of the event loop after the one in which the window paints the
+    // project it now shows (that paint is already queued): the first of them, which also sets up
+    // what the check of the whole project needs, never holds up that paint. A timer started in
+    // that turn could still fire in it, when another timer is due then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FChecksPending && !FCheckTimer->isActive())
+                        FCheckTimer->start();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     emit ChecksPendingChanged(true);
     emit ChecksProgress(0);
 }
@@ -492,11 +525,11 @@ void TQMProjectSession::SetCheckIgnores(TQMCheckIgnores Ignores, const QString& 
     emit Changed(change);
 }
 
-void TQMProjectSession::LoadCheckIgnores() {
+void TQMProjectSession::LoadCheckIgnores(bool Tell) {
     FCheckIgnoresFile = FFileName.isEmpty() ? QString() : CheckIgnoresPath(FFileName);
     FCheckIgnoresFault.clear();
     TQMCheckIgnores ignores;
-    if (!FCheckIgnoresFile.isEmpty() && !ignores.Load(FCheckIgnoresFile, FCheckIgnoresFault))
+    if (!FCheckIgnoresFile.isEmpty() && !ignores.Load(FCheckIgnoresFile, FCheckIgnoresFault) && Tell)
         emit CheckIgnoresFailed(FCheckIgnoresFault);
     if (ignores == FCheckIgnores)
         return;

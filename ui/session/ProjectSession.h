@@ -77,6 +77,10 @@ public:
     // Puts Project's contents in place of the project shown, which Project holds afterwards:
     // DropContents, the exchange, TakeContents.
     void ReplaceProject(TQMLangProjectDB& Project);
+    // The same for a project read from the file FileName (empty: none), which becomes the
+    // session's file name as SetFileName makes it, before the checks are set up: they are set up
+    // once, with the ignores, the dictionary and the glossary beside that file.
+    void ReplaceProject(TQMLangProjectDB& Project, const QString& FileName);
     // The database's contents are about to be replaced (or were, from outside the session):
     // ProjectAboutToBeReplaced, then the checks and the index of native texts go and no string is
     // focused.
@@ -260,7 +264,8 @@ private:
     // The seam to what keeps unsaved work (the recovery copies): told of every change, and when
     // the work is safe or given up.
     void KeepWork(bool Modified, const TQMSessionChange* Change = nullptr);
-    void LoadCheckIgnores();
+    // Tell false leaves CheckIgnoresFailed to the caller (the fault is in FCheckIgnoresFault).
+    void LoadCheckIgnores(bool Tell = true);
     // The providers set up for the project shown; true when a checker took them.
     bool InstallProviders();
     void ProvidedChecksChanged();
