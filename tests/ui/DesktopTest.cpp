@@ -239,7 +239,8 @@ TEST_F(DesktopTest, APreloadedProjectServesOnlyTheSameUnchangedFileOnce) {
         ASSERT_TRUE(taken);
         EXPECT_TRUE(taken->Result);
         EXPECT_EQ(taken->DB->GetValue(0, 0)->TValue, u"preloaded"_s);
-        EXPECT_TRUE(taken->Identity.Ok);
+        // Read as Open reads: the stamp alone, the bytes summed later by the journal's worker.
+        EXPECT_TRUE(taken->Identity.Deferred);
         EXPECT_EQ(taken->Identity.Stamp, TQMFileStamp::Of(project));
         EXPECT_FALSE(TakePreloadedProject(project, TQMFileStamp::Of(project))) << "served once";
     }
