@@ -199,7 +199,13 @@ void BM_ChecksLongestTurn(benchmark::State& State) {
         // The first paint, timed by BM_PairOpenVsLoad, is not part of what is measured here.
         QCoreApplication::processEvents();
         enum { Slices, Finished, After } phase = Slices;
+        // The first slice's turn is the one that first tells progress.
+        bool sliceRan = false;
         bool first = true;
+        const QMetaObject::Connection progress = QObject::connect(
+            &form.Session(), &TQMProjectSession::ChecksProgress, &form, [&sliceRan](double Done) {
+                sliceRan = sliceRan || Done > 0;
+            });
         const QMetaObject::Connection watch =
             QObject::connect(&form.Session(), &TQMProjectSession::ChecksPendingChanged, &form, [&phase](bool Pending) {
                 if (!Pending && phase == Slices)
@@ -215,9 +221,10 @@ void BM_ChecksLongestTurn(benchmark::State& State) {
             last = now;
             over += gap > 16 ? 1 : 0;
             if (phase == Slices) {
-                if (first)
+                if (first && sliceRan) {
                     firstSlice = std::max(firstSlice, gap);
-                first = false;
+                    first = false;
+                }
                 slices = std::max(slices, gap);
             } else if (phase == Finished) {
                 finish = std::max(finish, gap);
@@ -232,6 +239,7 @@ void BM_ChecksLongestTurn(benchmark::State& State) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         probe.stop();
         QObject::disconnect(watch);
+        QObject::disconnect(progress);
         State.PauseTiming();
         form.Autosave().WaitForWrite();
         QThreadPool::globalInstance()->waitForDone();
