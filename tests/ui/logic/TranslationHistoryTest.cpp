@@ -121,8 +121,9 @@ TEST(TranslationHistoryTest, AnIndexBuiltInStepsFindsWhatOneBuiltAtOnceFinds) {
         while (steps != askAfter && !stepped.BuildSome(db, std::chrono::steady_clock::duration::zero()))
             ++steps;
         EXPECT_EQ(stepped.Built(), askAfter == -1) << askAfter;
-        if (askAfter == -1)
+        if (askAfter == -1) {
             EXPECT_GT(steps, 80);
+        }
         for (const QString& text : texts) {
             const std::vector<qint32> expected = indexes(atOnce, text);
             EXPECT_EQ(expected.empty(), text == u"Text 997"_s) << text.toStdString();
