@@ -202,10 +202,9 @@ void BM_ChecksLongestTurn(benchmark::State& State) {
         // The first slice's turn is the one that first tells progress.
         bool sliceRan = false;
         bool first = true;
-        const QMetaObject::Connection progress = QObject::connect(
-            &form.Session(), &TQMProjectSession::ChecksProgress, &form, [&sliceRan](double Done) {
-                sliceRan = sliceRan || Done > 0;
-            });
+        const QMetaObject::Connection progress =
+            QObject::connect(&form.Session(), &TQMProjectSession::ChecksProgress, &form,
+                             [&sliceRan](double Done) { sliceRan = sliceRan || Done > 0; });
         const QMetaObject::Connection watch =
             QObject::connect(&form.Session(), &TQMProjectSession::ChecksPendingChanged, &form, [&phase](bool Pending) {
                 if (!Pending && phase == Slices)
