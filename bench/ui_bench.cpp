@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -175,6 +176,83 @@ void BM_PairOpenVsLoad(benchmark::State& State) {
         State.SkipWithError(("Open failed: " + prompts.Failure.toStdString()).c_str());
 }
 BENCHMARK(BM_PairOpenVsLoad)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// How long a key waits at worst while the checks of an opened project run after its first paint:
+// a timer of no interval fires at every turn of the event loop, and the longest gap between two
+// of its firings is the longest turn. Three parts are told apart: the turns of the slices
+// ("slices_max_ms", with "first_slice_ms" the first of them), the turn that ends the checks and
+// refreshes every finding shown ("finish_ms"), and the turns in the second after it, where the
+// history's index is built ("after_max_ms"). "over_16ms" counts the turns longer than 16 ms, per
+// Open.
+void BM_ChecksLongestTurn(benchmark::State& State) {
+    using Clock = std::chrono::steady_clock;
+    const int count = int(State.range(0));
+    const QString& file = ProjectFile(count);
+    TQMBenchPrompts prompts;
+    prompts.FileName = file;
+    TMainform form(&prompts);
+    form.show();
+    const auto ms = [](Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); };
+    double firstSlice = 0, slices = 0, finish = 0, after = 0, over = 0;
+    for (auto _ : State) {
+        form.MenuOpenClick();
+        // The first paint, timed by BM_PairOpenVsLoad, is not part of what is measured here.
+        QCoreApplication::processEvents();
+        enum { Slices, Finished, After } phase = Slices;
+        // The first slice's turn is the one that first tells progress.
+        bool sliceRan = false;
+        bool first = true;
+        const QMetaObject::Connection progress =
+            QObject::connect(&form.Session(), &TQMProjectSession::ChecksProgress, &form,
+                             [&sliceRan](double Done) { sliceRan = sliceRan || Done > 0; });
+        const QMetaObject::Connection watch =
+            QObject::connect(&form.Session(), &TQMProjectSession::ChecksPendingChanged, &form, [&phase](bool Pending) {
+                if (!Pending && phase == Slices)
+                    phase = Finished;
+            });
+        Clock::time_point last = Clock::now();
+        Clock::time_point finishedAt{};
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            const double gap = ms(now - last);
+            last = now;
+            over += gap > 16 ? 1 : 0;
+            if (phase == Slices) {
+                if (first && sliceRan) {
+                    firstSlice = std::max(firstSlice, gap);
+                    first = false;
+                }
+                slices = std::max(slices, gap);
+            } else if (phase == Finished) {
+                finish = std::max(finish, gap);
+                phase = After;
+                finishedAt = now;
+            } else {
+                after = std::max(after, gap);
+            }
+        });
+        probe.start();
+        while (phase != After || Clock::now() - finishedAt < std::chrono::seconds(1))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        probe.stop();
+        QObject::disconnect(watch);
+        QObject::disconnect(progress);
+        State.PauseTiming();
+        form.Autosave().WaitForWrite();
+        QThreadPool::globalInstance()->waitForDone();
+        State.ResumeTiming();
+    }
+    State.counters["first_slice_ms"] = firstSlice;
+    State.counters["slices_max_ms"] = slices;
+    State.counters["finish_ms"] = finish;
+    State.counters["after_max_ms"] = after;
+    State.counters["over_16ms"] = over / double(State.iterations());
+    if (!prompts.Failure.isEmpty() || form.DB().ValueCount() != count)
+        State.SkipWithError(("Open failed: " + prompts.Failure.toStdString()).c_str());
+}
+BENCHMARK(BM_ChecksLongestTurn)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What an autosave costs the editor's thread, as the window runs it when its timer fires or the
 // application loses the focus: the snapshot of the modified project and the hand-over to the

@@ -98,39 +98,79 @@ void TQMProjectChecker::BuildIndexes() {
 // The strings with the same native text are found by the hash of the text as the consistency
 // check compares it (ComparableText: no accelerators, one spelling of the ellipsis), not by the
 // stored hashes, which two projects may have computed differently for one text; two texts with
-// one hash are told apart by the texts. Made when the consistency check first runs.
+// one hash are told apart by the texts.
+//
+// One table from 32 bits of the hash to the list's first string, and each list's last string so
+// far: walking the strings in order links each list in index order without a sort. At 200,000
+// strings the whole takes tens of milliseconds, so a check in steps makes it in steps: the three
+// walks (hashing, linking, closing the lists) share one cursor.
+struct TQMProjectChecker::TQMSameNativeBuild {
+    std::vector<quint32> Hashes;
+    TQMFirstIndex<quint32, qint32, -1> First;
+    std::vector<quint32> Last; // by a list's first string
+    std::vector<quint32> Next;
+    quint32 Cursor = 0; // 0..n hashing, n..2n linking, 2n..3n closing
+};
+
+namespace {
+
+constexpr quint32 kNoString = 0xFFFFFFFFu;
+
+// Goes on with Build until Late(Every) says the time is up; true when Build.Next holds the lists.
+template <typename Late>
+bool MakeSameNativeLists(auto& Build, const std::vector<const TQMLangItem*>& Items, Late&& late) {
+    const auto count = quint32(Items.size());
+    if (Build.Hashes.size() != count)
+        Build.Hashes.resize(count);
+    while (Build.Cursor < count) {
+        const quint32 i = Build.Cursor++;
+        if (i + 8 < count)
+            PrefetchTexts(Items[i + 8]);
+        Build.Hashes[i] = quint32(ComparableTextHash(Items[i]->OValue));
+        if (late(64))
+            return false;
+    }
+    if (Build.Next.size() != count) {
+        Build.First.Reserve(count);
+        Build.Last.assign(count, kNoString);
+        Build.Next.resize(count);
+    }
+    // The slots are random: asking for one a few strings early overlaps the misses.
+    constexpr quint32 kAhead = 8;
+    while (Build.Cursor < 2 * count) {
+        const quint32 i = Build.Cursor++ - count;
+        if (i + kAhead < count)
+            Build.First.Prefetch(Build.Hashes[i + kAhead]);
+        const auto f = quint32(Build.First.FindOrInsert(Build.Hashes[i], qint32(i)));
+        if (f != i)
+            Build.Next[Build.Last[f]] = i;
+        Build.Last[f] = i;
+        if (late(64))
+            return false;
+    }
+    // Each list closes into a circle.
+    while (Build.Cursor < 3 * count) {
+        const quint32 i = Build.Cursor++ - 2 * count;
+        if (Build.Last[i] != kNoString)
+            Build.Next[Build.Last[i]] = i;
+        if (late(256))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TQMProjectChecker::~TQMProjectChecker() = default;
+
+// At once, for a string typed in: lists half made by a check in steps are dropped, not finished.
 void TQMProjectChecker::EnsureSameNativeLists() {
     if (FSameNativeNext.size() == FItems.size())
         return;
-    // One table from 32 bits of the hash to the list's first string, and each list's last string
-    // so far: walking the strings in order links each list in index order without a sort.
-    const auto count = quint32(FItems.size());
-    std::vector<quint32> hashes(count);
-    for (quint32 i = 0; i < count; ++i) {
-        if (i + 8 < count)
-            PrefetchTexts(FItems[i + 8]);
-        hashes[i] = quint32(ComparableTextHash(FItems[i]->OValue));
-    }
-    constexpr quint32 kNone = 0xFFFFFFFFu;
-    TQMFirstIndex<quint32, qint32, -1> first;
-    first.Reserve(count);
-    std::vector<quint32> last(count, kNone); // by a list's first string
-    FSameNativeNext.resize(count);
-    // The slots are random: asking for one a few strings early overlaps the misses.
-    constexpr quint32 kAhead = 8;
-    for (quint32 i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-            first.Prefetch(hashes[i + kAhead]);
-        const auto f = quint32(first.FindOrInsert(hashes[i], qint32(i)));
-        if (f != i)
-            FSameNativeNext[last[f]] = i;
-        last[f] = i;
-    }
-    // Each list closes into a circle.
-    for (quint32 i = 0; i < count; ++i) {
-        if (last[i] != kNone)
-            FSameNativeNext[last[i]] = i;
-    }
+    FSameNativeBuild.reset();
+    TQMSameNativeBuild build;
+    MakeSameNativeLists(build, FItems, [](unsigned) { return false; });
+    FSameNativeNext = std::move(build.Next);
 }
 
 int TQMProjectChecker::GroupOf(quint32 GlobalIndex) const {
@@ -520,14 +560,19 @@ void TQMProjectChecker::BeginCheckAll() {
 double TQMProjectChecker::CheckedShare() const {
     const double groups = double(FGroupStart.size());
     const double strings = double(FItems.size());
-    const double total = groups + 2 * strings;
+    const double total = groups + 3 * strings;
     switch (FPass) {
     case TQMPass::Clashes:
         return total > 0 ? FCursor / total : 0;
+    case TQMPass::SameNative:
+        // Lists made at once for a typed string count as made.
+        if (FSameNativeNext.size() == FItems.size())
+            return (groups + strings) / total;
+        return (groups + (FSameNativeBuild ? FSameNativeBuild->Cursor / 3.0 : 0)) / total;
     case TQMPass::Consistency:
-        return (groups + FCursor) / total;
-    case TQMPass::Strings:
         return (groups + strings + FCursor) / total;
+    case TQMPass::Strings:
+        return (groups + 2 * strings + FCursor) / total;
     case TQMPass::Done:
         break;
     }
@@ -557,6 +602,18 @@ bool TQMProjectChecker::CheckSome(std::chrono::steady_clock::duration Budget) {
             }
         }
         FBulk = false;
+        FPass = TQMPass::SameNative;
+        FCursor = 0;
+    }
+    if (FPass == TQMPass::SameNative) {
+        if (FEffective.IsOn(kCheckInconsistent) && FSameNativeNext.size() != strings) {
+            if (!FSameNativeBuild)
+                FSameNativeBuild = std::make_unique<TQMSameNativeBuild>();
+            if (!MakeSameNativeLists(*FSameNativeBuild, FItems, late))
+                return false;
+            FSameNativeNext = std::move(FSameNativeBuild->Next);
+        }
+        FSameNativeBuild.reset();
         FPass = TQMPass::Consistency;
         FCursor = 0;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     // replaced with SetIgnores first.
     TQMProjectChecker(const TQMLangProjectDB& ProjectDB, const TQMCheckSelection& Selection,
                       const TQMCheckIgnores* Ignores = nullptr);
+    ~TQMProjectChecker();
 
     // Checks every string and the project's own texts anew.
     void CheckAll();
@@ -110,7 +112,10 @@ private:
 
     // The passes of a whole-project check: the across-string findings first, each computed once
     // per group and per native text; then every string is checked and stored once.
-    enum class TQMPass { Clashes, Consistency, Strings, Done };
+    // The lists of strings with one native text, which the consistency pass walks, are made in a
+    // pass of their own before it (SameNative), unless a string typed meanwhile made them at once.
+    enum class TQMPass { Clashes, SameNative, Consistency, Strings, Done };
+    struct TQMSameNativeBuild;
 
     void BuildIndexes();
     void EnsureSameNativeLists();
@@ -136,7 +141,9 @@ private:
     std::vector<const TQMLangItem*> FItems; // by global index
     std::vector<quint32> FGroupStart;       // global index of each group's first string
     std::vector<quint32> FSameNativeNext;   // circular list of the strings whose ComparableTextHash is one
-    std::vector<bool> FOneMenu;             // by group: the ignore file says it is one menu
+    // Those lists half made by the SameNative pass; null when none is being made.
+    std::unique_ptr<TQMSameNativeBuild> FSameNativeBuild;
+    std::vector<bool> FOneMenu; // by group: the ignore file says it is one menu
     // By global index: the accelerators of the translation and of the native text (16 bits each),
     // as the clash check last read them.
     static constexpr quint32 kUnknownAccelerators = 0xFFFFFFFFu;

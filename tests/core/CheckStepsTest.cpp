@@ -141,9 +141,15 @@ TEST_P(CheckStepsTest, EndsWithTheFindingsOfAFreshCheckWhateverChangedBetweenThe
 }
 
 const TQMStepsRow kStepsRows[] = {
-    {"NoChanges", false, 0, -1},       {"NoChangesOneMenus", true, 0, -1},
-    {"AChangeEveryStep", true, 1, -1}, {"AChangeEveryThirdStep", false, 3, -1},
+    {"NoChanges", false, 0, -1},
+    {"NoChangesOneMenus", true, 0, -1},
+    {"AChangeEveryStep", true, 1, -1},
+    {"AChangeEveryThirdStep", false, 3, -1},
     {"IgnoresSetMidway", true, 2, 9},
+    // The lists of same native texts are made in steps 7 to 38 here (six groups first): a string
+    // typed while they are half made makes them at once, and ignores set then begin the check anew.
+    {"AChangeWhileNativeListsAreMade", false, 24, -1},
+    {"IgnoresSetWhileNativeListsAreMade", false, 0, 15},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, CheckStepsTest, ::testing::ValuesIn(kStepsRows),
                          [](const ::testing::TestParamInfo<TQMStepsRow>& Info) { return Info.param.Name; });
@@ -164,6 +170,29 @@ TEST(CheckStepsStandaloneTest, AStringChangedBeforeTheCheckCameToItHasItsOwnFind
     EXPECT_TRUE(std::find(changed.begin(), changed.end(), last) != changed.end());
     EXPECT_FALSE(checker.FindingsOf(last).empty());
     EXPECT_TRUE(checker.Checking());
+}
+
+// On a project big enough to be checked in the background, a tiny slice stops early in the lists
+// of strings with one native text, which a slice once made whole (tens of milliseconds at
+// 200,000 strings); the check still ends with the findings of a check from nothing.
+TEST(CheckStepsStandaloneTest, ATinySliceStopsEarlyInTheListsOfOneNativeText) {
+    TQMLangProjectDB db;
+    FillMenus(db, 4, 1500);
+    TQMCheckSelection inconsistent = TQMCheckSelection::None();
+    inconsistent.Set(kCheckInconsistent, true);
+    TQMProjectChecker checker(db, inconsistent, nullptr);
+    checker.BeginCheckAll();
+    EXPECT_FALSE(checker.CheckSome(std::chrono::steady_clock::duration::zero()));
+    EXPECT_LT(checker.CheckedShare(), 0.1);
+    int steps = 1;
+    while (!checker.CheckSome(std::chrono::steady_clock::duration::zero()))
+        ++steps;
+    // Hashing and linking 6,000 strings 64 at a time, then the lists and strings themselves.
+    EXPECT_GT(steps, 2 * 6000 / 64);
+    TQMProjectChecker fresh(db, inconsistent, nullptr);
+    fresh.CheckAll();
+    EXPECT_GT(fresh.FindingCount(), 0);
+    EXPECT_EQ(Lines(checker), Lines(fresh));
 }
 
 } // namespace

@@ -152,15 +152,19 @@ void TQMProjectSession::CheckAll() {
 }
 
 void TQMProjectSession::CheckSlice() {
-    if (!FChecksPending || !FChecker) {
-        FCheckTimer->stop();
+    if (FChecksPending && FChecker) {
+        if (!FChecker->CheckSome(kCheckSlice)) {
+            emit ChecksProgress(FChecker->CheckedShare());
+            return;
+        }
+        FinishChecks();
         return;
     }
-    if (!FChecker->CheckSome(kCheckSlice)) {
-        emit ChecksProgress(FChecker->CheckedShare());
+    // After the checks, the history's index, which nothing waits for, in slices of its own. A
+    // history asked for meanwhile walks the project.
+    if (FDBValid && !FChecksPending && !FSameText.BuildSome(*FDB, kCheckSlice))
         return;
-    }
-    FinishChecks();
+    FCheckTimer->stop();
 }
 
 void TQMProjectSession::FinishChecks() {
@@ -168,17 +172,16 @@ void TQMProjectSession::FinishChecks() {
         return;
     FChecker->CheckSome(std::chrono::steady_clock::duration::max());
     FChecksPending = false;
-    FCheckTimer->stop();
     emit ChecksProgress(1);
     emit ChecksPendingChanged(false);
     TQMSessionChange change;
     change.AllFindings = true;
     emit Changed(change);
-    // The history's index, which nothing waits for, in a moment of its own.
-    QTimer::singleShot(0, this, [this] {
-        if (FDBValid && !FChecksPending)
-            FSameText.Build(*FDB);
-    });
+    // The history's index goes on in the turns after this one.
+    if (FDBValid && !FSameText.Built())
+        FCheckTimer->start();
+    else
+        FCheckTimer->stop();
 }
 
 void TQMProjectSession::EndPendingChecks() {

@@ -5,18 +5,58 @@
 #include <algorithm>
 
 void TQMSameTextIndex::Build(const TQMLangProjectDB& ProjectDB) {
+    BuildSome(ProjectDB, std::chrono::steady_clock::duration::max());
+}
+
+// The entries are hashed in project order, sorted in runs, and the runs merged two by two: each
+// of those is a step of at most a few thousand entries (a whole sort of 200,000 takes tens of
+// milliseconds). The order is total (the index breaks ties), so it is the order of one sort.
+bool TQMSameTextIndex::BuildSome(const TQMLangProjectDB& ProjectDB, std::chrono::steady_clock::duration Budget) {
     if (FBuilt)
-        return;
-    FEntries.clear();
-    FEntries.reserve(std::size_t(ProjectDB.ValueCount()));
-    qint32 index = 0;
-    for (int g = 0; g < ProjectDB.GroupCount(); ++g)
-        for (const pQMLangItem item : ProjectDB.GetValue(quint32(g))->Items)
-            FEntries.push_back({qHash(item->OValue), index++, item});
-    std::sort(FEntries.begin(), FEntries.end(), [](const TQMEntry& A, const TQMEntry& B) {
+        return true;
+    const auto start = std::chrono::steady_clock::now();
+    const bool endless = Budget == std::chrono::steady_clock::duration::max();
+    unsigned steps = 0;
+    const auto late = [&](unsigned Every) {
+        return !endless && ++steps % Every == 0 && std::chrono::steady_clock::now() - start >= Budget;
+    };
+    const auto less = [](const TQMEntry& A, const TQMEntry& B) {
         return A.Hash != B.Hash ? A.Hash < B.Hash : A.Index < B.Index;
-    });
+    };
+    if (FGroup == 0 && FItem == 0)
+        FEntries.reserve(std::size_t(ProjectDB.ValueCount()));
+    for (; FGroup < ProjectDB.GroupCount(); ++FGroup, FItem = 0) {
+        const auto& items = ProjectDB.GetValue(quint32(FGroup))->Items;
+        while (FItem < items.size()) {
+            const pQMLangItem item = items[FItem++];
+            FEntries.push_back({qHash(item->OValue), qint32(FEntries.size()), item});
+            if (late(256))
+                return false;
+        }
+    }
+    constexpr std::size_t kRun = 4096;
+    const std::size_t count = FEntries.size();
+    const auto at = [this](std::size_t I) { return FEntries.begin() + std::ptrdiff_t(I); };
+    while (FSortedUpTo < count) {
+        const std::size_t end = std::min(count, FSortedUpTo + kRun);
+        std::sort(at(FSortedUpTo), at(end), less);
+        FSortedUpTo = end;
+        if (late(1))
+            return false;
+    }
+    if (FWidth == 0)
+        FWidth = kRun;
+    for (; FWidth < count; FWidth *= 2, FMergeAt = 0) {
+        while (FMergeAt + FWidth < count) {
+            const std::size_t end = std::min(count, FMergeAt + 2 * FWidth);
+            std::inplace_merge(at(FMergeAt), at(FMergeAt + FWidth), at(end), less);
+            FMergeAt = end;
+            if (late(1))
+                return false;
+        }
+    }
     FBuilt = true;
+    return true;
 }
 
 std::vector<TQMSameTextIndex::TQMEntry> TQMSameTextIndex::Find(const TQMLangProjectDB& ProjectDB, const QString& Text) {

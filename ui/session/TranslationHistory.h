@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
 #include <vector>
 
 // One translation offered for the focused string: the global index of the string that carries it
@@ -31,13 +32,13 @@ public:
         qint32 Index;
         const TQMLangItem* Item;
     };
-    void Reset() {
-        FEntries.clear();
-        FBuilt = false;
-    }
+    void Reset() { *this = {}; }
     // Builds the index now unless it is built: a project of many strings takes a noticeable
     // moment, which its owner may rather spend at a time the translator waits anyway.
     void Build(const TQMLangProjectDB& ProjectDB);
+    // The same in steps of about Budget each, for an owner that answers keys meanwhile; true once
+    // it is built. Build or Find in between finishes it at once.
+    bool BuildSome(const TQMLangProjectDB& ProjectDB, std::chrono::steady_clock::duration Budget);
     bool Built() const { return FBuilt; }
     // The strings whose native text is Text, as global index and item, in project order.
     std::vector<TQMEntry> Find(const TQMLangProjectDB& ProjectDB, const QString& Text);
@@ -45,6 +46,13 @@ public:
 private:
     std::vector<TQMEntry> FEntries; // by hash, then by index
     bool FBuilt = false;
+    // How far the steps have come: the next string to hash (its group and place there), then the
+    // runs sorted so far, then the runs of FWidth entries merged so far.
+    int FGroup = 0;
+    std::size_t FItem = 0;
+    std::size_t FSortedUpTo = 0;
+    std::size_t FWidth = 0;
+    std::size_t FMergeAt = 0;
 };
 
 // The earlier translations offered for Current, in project order: every other item with exactly

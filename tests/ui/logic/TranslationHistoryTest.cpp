@@ -98,6 +98,41 @@ TEST(TranslationHistoryTest, OfferedAndNotOffered) {
     }
 }
 
+// The index is built in steps after the checks of a big project; a history asked for while it is
+// half built finishes it at once. Either way it finds what an index built at once finds. 20,000
+// strings hash in 78 steps, sort in 5 runs and merge in 4: the rows stop while hashing, sorting
+// and merging.
+TEST(TranslationHistoryTest, AnIndexBuiltInStepsFindsWhatOneBuiltAtOnceFinds) {
+    TQMLangProjectDB db;
+    for (int i = 0; i < 20000; ++i)
+        db.AddValue(u"Group %1"_s.arg(i / 700), u"Text %1"_s.arg((i * 7) % 997))->TValue = u"T%1"_s.arg(i % 5);
+    TQMSameTextIndex atOnce;
+    atOnce.Build(db);
+    const auto indexes = [&db](TQMSameTextIndex& Index, const QString& Text) {
+        std::vector<qint32> found;
+        for (const TQMSameTextIndex::TQMEntry& entry : Index.Find(db, Text))
+            found.push_back(entry.Index);
+        return found;
+    };
+    const QString texts[] = {u"Text 0"_s, u"Text 5"_s, u"Text 996"_s, u"Text 997"_s};
+    for (const int askAfter : {3, 80, 85, -1}) {
+        TQMSameTextIndex stepped;
+        int steps = 0;
+        while (steps != askAfter && !stepped.BuildSome(db, std::chrono::steady_clock::duration::zero()))
+            ++steps;
+        EXPECT_EQ(stepped.Built(), askAfter == -1) << askAfter;
+        if (askAfter == -1) {
+            EXPECT_GT(steps, 80);
+        }
+        for (const QString& text : texts) {
+            const std::vector<qint32> expected = indexes(atOnce, text);
+            EXPECT_EQ(expected.empty(), text == u"Text 997"_s) << text.toStdString();
+            EXPECT_EQ(indexes(stepped, text), expected) << askAfter << ": " << text.toStdString();
+        }
+        EXPECT_TRUE(stepped.Built());
+    }
+}
+
 TEST(TranslationHistoryTest, NothingWithoutAFocusedItem) {
     TQMLangProjectDB db;
     db.AddValue(u"A"_s, u"Open"_s)->TValue = u"Offnen"_s;
