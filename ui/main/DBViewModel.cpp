@@ -207,7 +207,8 @@ void TQMDBViewModel::StateAnswersChanged() {
     if (!FShowsProject)
         return;
     for (std::size_t f = 0; f < FStateFilters.size(); ++f)
-        RecountFilter(f);
+        if (!FStateFilters[f].ItemAlone)
+            RecountFilter(f);
     emit CountsChanged();
 }
 

@@ -107,8 +107,9 @@ public:
     int StateCount(int Filter) const { return FStateCounts[std::size_t(Filter)]; }
     // Appends a state filter; its counts are taken at once.
     void AddStateFilter(TQMStateFilter Filter);
-    // The state filters may answer differently for any string (the checks ran anew): their
-    // counts are taken again. Rows follow at the next filter change.
+    // The state filters that answer from outside the string may answer differently for any
+    // string (the checks ran anew): their counts are taken again. Rows follow at the next filter
+    // change.
     void StateAnswersChanged();
     // Shows the strings state filter State (an index into StateFilters) shows and Text matches;
     // a group whose name Text matches has all its strings of that state shown, and a group with

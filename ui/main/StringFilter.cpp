@@ -4,14 +4,16 @@
 
 std::vector<TQMStateFilter> DefaultStateFilters() {
     return {
-        {QStringLiteral("All"), [](const TQMLangItem&, qint32) { return true; }},
-        {QStringLiteral("To do"), [](const TQMLangItem& Item, qint32) { return StringToDo(Item); }},
-        {QStringLiteral("New"), [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfNewValue); }},
+        {QStringLiteral("All"), [](const TQMLangItem&, qint32) { return true; }, nullptr, true},
+        {QStringLiteral("To do"), [](const TQMLangItem& Item, qint32) { return StringToDo(Item); }, nullptr, true},
+        {QStringLiteral("New"), [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfNewValue); },
+         nullptr, true},
         {QStringLiteral("Pro version"),
-         [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfProVersion); }},
+         [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfProVersion); }, nullptr, true},
         {QStringLiteral("Do not translate"),
-         [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfDontTranslate); }},
-        {QStringLiteral("With comment"), [](const TQMLangItem& Item, qint32) { return !Item.Comment.isEmpty(); }},
+         [](const TQMLangItem& Item, qint32) { return Item.Flags.testFlag(lfDontTranslate); }, nullptr, true},
+        {QStringLiteral("With comment"), [](const TQMLangItem& Item, qint32) { return !Item.Comment.isEmpty(); },
+         nullptr, true},
     };
 }
 

@@ -16,6 +16,10 @@ struct TQMStateFilter {
     std::function<bool(const TQMLangItem& Item, qint32 Index)> Accepts;
     // While true, the answers are not all known yet (the checks still run): no count is shown.
     std::function<bool()> Pending = nullptr;
+    // Answers from the string itself alone (its state, flags, comment): only a change of that
+    // string changes the answer, so new answers of the checks leave its count as it is (a pass
+    // over every string per filter, which at 200,000 strings holds a key up).
+    bool ItemAlone = false;
 };
 
 // Whether a string is still to be done: not complete and not marked do-not-translate.
