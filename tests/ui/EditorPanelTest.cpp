@@ -425,6 +425,30 @@ TEST_F(EditorPanelTest, ControlEnterContinuesFromTheTranslationEditor) {
     FForm->hide();
 }
 
+// Enter on a string in the tree goes to its translation, so that a translator who walks the tree
+// by keys can type at once; on a group it stays in the tree.
+TEST_F(EditorPanelTest, EnterOnAStringInTheTreeGoesToItsTranslation) {
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        FocusNode(1);
+        FForm->DBView->setFocus();
+        QTest::keyClick(FForm->DBView, key);
+        EXPECT_EQ(QApplication::focusWidget(), FForm->DBView) << "a group";
+
+        FocusNode(1, 0);
+        FForm->DBView->setFocus();
+        QTest::keyClick(FForm->DBView, key);
+        EXPECT_EQ(QApplication::focusWidget(), FForm->TranslationEdit);
+        EXPECT_EQ(CurrentNode(), Node(1, 0));
+    }
+    const QString before = Item(1, 0)->TValue;
+    QTest::keyClicks(FForm->TranslationEdit, QStringLiteral("x"));
+    EXPECT_NE(Item(1, 0)->TValue, before) << "typed into the string's translation";
+    FForm->hide();
+}
+
 // A translation the files cannot hold shows while it is typed, not only when Save refuses it.
 TEST_F(EditorPanelTest, StatusShowsTheRoomLeftInALongTranslation) {
     QLabel& sign = *FForm->StatusPanels[2];

@@ -254,6 +254,12 @@ void TMainform::CreateDBView() {
                 // (one marked complete under "To do" goes), all but the one now focused.
                 DBViewModel->Settle(DBViewModel->GroupOf(Current), DBViewModel->ItemRowOf(Current));
             });
+    // Enter (or a double-click) on a string is the way from the tree to typing its translation; a
+    // group keeps the view's own double-click, which opens or closes it.
+    connect(DBView, &QAbstractItemView::activated, this, [this](const QModelIndex& Node) {
+        if (TQMDBViewModel::IsItemNode(Node))
+            FocusEditorOfNode();
+    });
 }
 
 void TMainform::CreateEditorPanel() {
