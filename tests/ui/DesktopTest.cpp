@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 #include "tests/ui/UiTestUtil.h"
 
@@ -265,6 +266,8 @@ TEST_F(DesktopTest, TheWindowOpensWhatTheFileHoldsWhenItOpensItWhetherPreloadedO
         QFile::remove(File);
         WriteFile(File, wrongMagic);
     };
+    // A name that leads to a pipe: nothing may wait for a writer.
+    const auto pipe = [](const QString& File) { ASSERT_EQ(mkfifo(QFile::encodeName(File).constData(), 0600), 0); };
     const TQMCase cases[] = {
         {"unchanged", project(u"before"_s), nothing, u"before"_s},
         {"rewritten", project(u"before"_s), project(u"after, longer"_s), u"after, longer"_s},
@@ -272,6 +275,7 @@ TEST_F(DesktopTest, TheWindowOpensWhatTheFileHoldsWhenItOpensItWhetherPreloadedO
         {"replaced by a file of another kind", project(u"before"_s), bad, {}},
         {"deleted", project(u"before"_s), remove, {}},
         {"missing, then written", nothing, project(u"created"_s), u"created"_s},
+        {"a pipe", pipe, nothing, {}},
     };
     int n = 0;
     for (const TQMCase& c : cases) {

@@ -1,11 +1,13 @@
 #include "ui/main/ProjectPreload.h"
 
+#include "files/BoundedFile.h"
 #include "files/ProjectFileLayout.h"
 #include "ui/dialogs/CheckPreferences.h"
 #include "ui/main/EditorSettings.h"
 #include "ui/session/SessionChecks.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 
 namespace {
@@ -17,8 +19,9 @@ TQMProjectPreload* Running = nullptr;
 std::shared_ptr<const TQMSpellDictionary> OpenProjectDictionary(const QString& File) {
     // The language code follows the header and the three text properties.
     constexpr int kCodeAt = QlpLayout::kHeaderSize + 3 * 1024;
+    // The name may lead to a pipe, which a plain open would wait on for ever.
     QFile file(File);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenBoundedFile(file, kProjectFileBound))
         return nullptr;
     const QByteArray head = file.read(kCodeAt + 4);
     if (head.size() < kCodeAt + 4 || !head.startsWith(QByteArray(QlpLayout::kMagic, sizeof QlpLayout::kMagic)))
@@ -35,6 +38,10 @@ std::shared_ptr<const TQMSpellDictionary> OpenProjectDictionary(const QString& F
 
 TQMProjectPreload::TQMProjectPreload(const QString& FileName)
     : FFileName(FileName), FStamp(TQMFileStamp::Of(FileName)) {
+    // The toolkit takes the first thread that asks it for its thread as the program's main one:
+    // this one asks before the reader, whose file object would otherwise make the reader that
+    // thread for the application made afterwards.
+    QThread::currentThread();
     FProject.DB = std::make_unique<TQMLangProjectDB>();
     // The thread touches only FProject until it is joined.
     FReader = std::thread([this] {

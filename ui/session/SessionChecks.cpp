@@ -31,6 +31,7 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
         FMessage.clear();
         FSpelling.SetDictionary(nullptr);
         FFitProvider.reset();
+        Offered.reset();
         return providers;
     }
 
@@ -44,7 +45,6 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
             Offered && Offered->FileName() == FChoice.FileName
                 ? std::move(Offered)
                 : std::shared_ptr<const TQMSpellDictionary>(TQMSpellDictionary::Open(FChoice.FileName, error));
-        Offered.reset();
         if (!FDictionary)
             messages << QStringLiteral("Spelling is not checked: %1").arg(error);
     }
@@ -78,6 +78,8 @@ std::vector<const TQMCheckProvider*> TQMSessionChecks::SetUp(const TQMLangProjec
         FFitProvider->SetQuietUnlessSet(true);
         providers.push_back(FFitProvider.get());
     }
+    // Offered for this set-up only: whatever it chose, a dictionary opened ahead is not kept.
+    Offered.reset();
     FMessage = messages.join(QStringLiteral("; "));
     return providers;
 }
